@@ -21,11 +21,11 @@ unset LC_ALL
 bash "$source_dir/../tools/wine-session" start "$WINEPREFIX" "$runner" 1252 || exit 1
 trap 'bash "$source_dir/../tools/wine-session" stop "$WINEPREFIX"; kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 
-# console HOW LINE : runs the launcher's console mode with exactly LINE as the
-# tool's command line; its output in out.txt.
+# console HOW LINE [KEYS] : runs the launcher's console mode with exactly LINE
+# as the tool's command line, and KEYS pressed once it waits; its output in out.txt.
 console() {
   printf '%s' "$2" | iconv -f UTF-8 -t UTF-16LE >"$work/line.bin"
-  $runner "$O2Z_LAUNCHER" --console "$1" "$(windows_path "$tool")" "$(windows_path "$work/line.bin")" \
+  $runner "$O2Z_LAUNCHER" --console "$1" "$(windows_path "$tool")" "$(windows_path "$work/line.bin")" ${3:-} \
     >"$work/out.txt" 2>"$work/err.txt" </dev/null
   status=$?
 }
@@ -43,14 +43,30 @@ new_map e1m1.bsp; patched_copy e1m1.bsp want.bsp
 # --- a window of its own waits for a key after the report ---------------------------
 console shown 'olum2zavik.exe e1m1 missing'
 shows "dropped maps" waited 'Working on file E1M1.BSP : succeed' 'Working on file MISSING.BSP : failed, file not found' \
-  "$PROMPT" 'then ended 1'
+  "$PROMPT" 'then ended 1, 0 unread'
 same_bytes "dropped map patched" e1m1.bsp want.bsp
 console shown 'olum2zavik.exe'
-shows "double-click" waited '__ __Olum2Zavik --- -' "$PROMPT" 'then ended 2'
+shows "double-click" waited '__ __Olum2Zavik --- -' "$PROMPT" 'then ended 2, 0 unread'
+# Modifier, lock and function keys, Alt+Tab, Ctrl+A and a change of focus
+# leave the report on screen; the letter after them ends the wait. A
+# Ctrl+Break ends it at once, and the run's status stands.
+console shown 'olum2zavik.exe e1m1 missing' others
+shows "keys that type nothing" waited "$PROMPT" 'then ended 1, 0 unread'
+# An interrupt (Ctrl+Break, Ctrl+C, the window closing) during the wait ends
+# the tool at once, and the run's status stands. Wine hands SIGINT to the tool
+# as Ctrl+C; it sends no console event from one program to another.
+rm -f "$work/out.txt"
+console shown 'olum2zavik.exe e1m1 missing' none &
+until grep -q '^waited' "$work/out.txt" 2>/dev/null || ! kill -0 $! 2>/dev/null; do sleep 0.1; done
+pkill -INT -f '^olum2zavik\.exe e1m1 missing$'
+wait $!
+shows "interrupt during the wait" waited "$PROMPT" 'then ended 1, 0 unread'
 
-# --- hidden, or shared with a shell: never waits --------------------------------------
+# --- hidden, minimized, or shared with a shell: never waits -----------------------------
 console hidden 'olum2zavik.exe e1m1'
 shows "hidden window" 'ended 0'
+console minimized 'olum2zavik.exe e1m1'
+shows "minimized window" 'ended 0'
 cmd=$(windows_path "$WINEPREFIX/drive_c/windows/system32/cmd.exe")
 printf '%s' "cmd /c $(windows_path "$tool") e1m1" | iconv -f UTF-8 -t UTF-16LE >"$work/line.bin"
 $runner "$O2Z_LAUNCHER" --console shown "$cmd" "$(windows_path "$work/line.bin")" >"$work/out.txt" 2>&1 </dev/null
