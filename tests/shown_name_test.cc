@@ -1,0 +1,19 @@
+#include "shown_name.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(shown_name, what_a_terminal_would_act_on_shows_as_a_question_mark) {
+  // A C1 control at the end of a name is one too; its lead byte alone there
+  // stands alone, whatever follows it in memory.
+  EXPECT_EQ(shown_name("a\xC2\x85"), "a?");
+  EXPECT_EQ(shown_name(std::string_view("a\xC2\x85", 2)), "a\xC2");
+  // 0x1F, a raw C1 byte outside UTF-8, a surrogate, a right-to-left override,
+  // a line separator, a left-to-right isolate, an Arabic letter mark. Latin-1
+  // and UTF-8 letters stay.
+  EXPECT_EQ(shown_name("\x1F\x9B\xED\xA0\x9B\xE2\x80\xAE\xE2\x80\xA8\xE2\x81\xA6\xD8\x9C\xA9\xC3\xA9"),
+            "??????\?\xA9\xC3\xA9");
+}
+
+}  // namespace
