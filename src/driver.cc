@@ -1,12 +1,28 @@
 #include "driver.h"
 
+#include <new>
 #include <optional>
 
-#include "map_name.h"
-#include "map_patch.h"
 #include "report.h"
 
-int run_tool(const std::string &program_path, const std::vector<std::string_view> &arguments, file_system &fs,
+namespace {
+
+// A vast folder can exhaust a tight memory limit. Then the folders listed so
+// far are let go, the map at hand counts as not found, as in a folder that
+// cannot be listed, and the batch stops, as after an interrupt.
+patch_result patch_within_memory(const map_names &names, patch_run &run, bool *memory_ran_out) {
+  try {
+    return patch_map(names, run);
+  } catch (const std::bad_alloc &) {
+    run.listings.clear();
+    *memory_ran_out = true;
+    return patch_result::not_found;
+  }
+}
+
+}  // namespace
+
+int run_tool(const std::string &program_path, const std::vector<std::string_view> &arguments, patch_run &run,
              output &out, bool (*interrupted)()) {
   if (arguments.empty()) {
     write_usage_text(out, program_path);
@@ -16,14 +32,15 @@ int run_tool(const std::string &program_path, const std::vector<std::string_view
   write_text(out, BANNER_TEXT);
   write_text(out, SEPARATOR_TEXT);
   bool all_patched = true;
+  bool memory_ran_out = false;
   for (std::string_view argument : arguments) {
-    if (interrupted())
+    if (interrupted() || memory_ran_out)
       break;
-    std::string working = make_working_name(argument, fs.paths);
-    write_progress_text(out, working);
+    map_names names = make_map_names(argument, PLATFORM_PATHS);
+    write_progress_text(out, names.working);
     std::optional<patch_result> result;  // none for a name that is no map name
-    if (is_map_name(working, fs.paths))
-      result = patch_map({argument, working}, fs);
+    if (is_map_name(names.working, PLATFORM_PATHS))
+      result = patch_within_memory(names, run, &memory_ran_out);
     write_text(out, verdict_text(result));
     all_patched = all_patched && result == patch_result::patched;
   }

@@ -1,4 +1,6 @@
-// POSIX files: the query and the open, links followed hop by hop, folders.
+// POSIX files: each entry pinned (held without access to its data) before it
+// is judged, links at the end of a path followed hop by hop, the file then
+// opened for writing as that same file; folders and their listings.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -18,14 +21,15 @@ namespace {
 class owned_fd {
 public:
   explicit owned_fd(int fd = -1) : fd_(fd) {}
-  owned_fd(const owned_fd &) = delete;
-  owned_fd &operator=(const owned_fd &) = delete;
-  ~owned_fd() { close(); }
+  owned_fd(owned_fd &&other) noexcept : fd_(other.release()) {}
   owned_fd &operator=(owned_fd &&other) noexcept {
     close();
     fd_ = other.release();
     return *this;
   }
+  owned_fd(const owned_fd &) = delete;
+  owned_fd &operator=(const owned_fd &) = delete;
+  ~owned_fd() { close(); }
   int get() const { return fd_; }
   int release() {
     int fd = fd_;
@@ -38,12 +42,53 @@ private:
   int fd_;
 };
 
+#if defined(__linux__)
+// Held without access to its data: no FIFO is waited on, no device woken.
+constexpr int PIN_FLAGS = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+constexpr int FOLDER_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// The pinned entry as /proc names it: that name leads to the entry itself,
+// whatever its path leads to by now.
+struct pinned_path {
+  char text[32];
+  explicit pinned_path(int pin) { snprintf(text, sizeof text, "/proc/self/fd/%d", pin); }
+};
+
+int reopen_for_writing(int pin) { return open(pinned_path(pin).text, O_WRONLY | O_CLOEXEC); }
+#else
+// Without O_PATH (macOS) an entry is held open to read, without waiting, and
+// opened again for writing by the path the system gives for it, where it
+// must still be the same file: a FIFO or device swapped in under a race may
+// be opened to read there, never written. A map that may only be written
+// cannot be held.
+constexpr int PIN_FLAGS = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+struct pinned_path {
+  char text[PATH_MAX];
+  explicit pinned_path(int pin) {
+    if (fcntl(pin, F_GETPATH, text) == -1)
+      text[0] = '\0';
+  }
+};
+
+int reopen_for_writing(int pin) {
+  struct stat pinned, opened;
+  owned_fd fd(open(pinned_path(pin).text, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  bool same = fd.get() != -1 && fstat(pin, &pinned) == 0 && fstat(fd.get(), &opened) == 0 &&
+              pinned.st_dev == opened.st_dev && pinned.st_ino == opened.st_ino;
+  return same ? fd.release() : -1;
+}
+#endif
+
+bool may_write(int pin) { return faccessat(AT_FDCWD, pinned_path(pin).text, W_OK, AT_EACCESS) == 0; }
+
 // As the kernel's own limit on links followed in one path.
 constexpr int MAX_HOPS = 40;
 
 // Where a name leads so far: a path, read from a folder held open where the
 // texts of the links on the way outgrew one path, else from the current one.
-// A path the system could not take (PATH_MAX bytes or more) leads nowhere.
+// A path the system could not take (PATH_MAX bytes or more) is not valid.
 struct path_at {
   owned_fd folder;
   char path[PATH_MAX];
@@ -66,13 +111,8 @@ bool follow_link(path_at *to) {
   const char *slash = strrchr(to->path, '/');
   size_t folder_end = text[0] == '/' || slash == nullptr ? 0 : static_cast<size_t>(slash - to->path) + 1;
   if (folder_end + static_cast<size_t>(n) >= sizeof to->path) {
-#ifdef O_PATH
-    const int folder_only = O_PATH | O_DIRECTORY | O_CLOEXEC;
-#else
-    const int folder_only = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-#endif
     to->path[folder_end] = '\0';
-    owned_fd folder(openat(to->at(), to->path, folder_only));
+    owned_fd folder(openat(to->at(), to->path, FOLDER_FLAGS));
     if (folder.get() == -1)
       return false;
     to->folder = std::move(folder);
@@ -87,92 +127,115 @@ bool has_write_bit(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) 
 
 file_id id_of(const struct stat &st) { return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}; }
 
-reach reach_of(int error) { return error == EACCES ? reach::blocked : error == ELOOP ? reach::dead_end : reach::none; }
+entry_kind kind_of(mode_t mode) {
+  return S_ISREG(mode) ? entry_kind::regular_file : S_ISDIR(mode) ? entry_kind::directory : entry_kind::other;
+}
 
-// A last link is followed here, hop by hop, not by the open: the file it
-// leads to is judged by its own name before anything opens it. Any other
-// entry costs one lstat, as a stat would.
-file_info posix_query(std::string_view path) {
-  file_info info;
-  path_at to(path);
-  struct stat st;
-  if (!to.valid || lstat(to.path, &st) != 0) {
-    info.reached = to.valid ? reach_of(errno) : reach::none;
-    return info;
-  }
-  for (int hops = 0; S_ISLNK(st.st_mode); ++hops) {
-    if (hops == MAX_HOPS || !follow_link(&to)) {
-      info.reached = reach::dead_end;  // a link in a loop, or into a folder it may not search
-      return info;
-    }
-    info.link_target = to.path;
-    info.links = hops + 1;
-    if (fstatat(to.at(), to.path, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      // A link to nothing; or one whose text names no file though the
-      // system follows it (/proc/self/fd/1 to "pipe:[N]"): no file to open.
-      path_at name(path);
-      bool followed = stat(name.path, &st) == 0;
-      info.reached = followed ? reach::found : reach::dead_end;
-      info.writable = followed;
-      return info;
-    }
-  }
-  info.reached = reach::found;
+// The name of the entry itself: the last component of the path it was held by.
+std::string own_name_of(const char *path) {
+  const char *slash = strrchr(path, '/');
+  return slash != nullptr ? slash + 1 : path;
+}
+
+// No name that long can be reached, nor one in a folder that may not be searched.
+reach reach_of(int error) {
+  return error == EACCES || error == ENAMETOOLONG ? reach::blocked : error == ELOOP ? reach::dead_end : reach::none;
+}
+
+// Holds the entry at `to` itself, a link included; false, with errno, where
+// there is none to hold.
+bool hold(const path_at &to, owned_fd *held, struct stat *st) {
+  *held = owned_fd(openat(to.at(), to.path, PIN_FLAGS));
+  return held->get() != -1 && fstat(held->get(), st) == 0;
+}
+
+// Where the last hop holds nothing: a missing name; a link to nothing; or a
+// link whose text names no file though the system follows it
+// (/proc/self/fd/1 to "pipe:[N]"), which is there but no file to hold.
+reached_entry nothing_held(std::string_view path, const path_at &to, int hops, int error) {
+  reached_entry entry;
+  entry.reached = reach_of(error);
+  if (hops == 0)
+    return entry;
+  path_at name(path);
+  struct stat followed;
+  entry.reached = stat(name.path, &followed) == 0 ? reach::found : reach::dead_end;
+  entry.own_name = own_name_of(to.path);
+  return entry;
+}
+
+// What the system tells of the entry held, which stays held: a file found is
+// judged as it is held.
+reached_entry held_entry(owned_fd *held, const struct stat &st, const path_at &to) {
+  reached_entry entry;
+  entry.reached = reach::found;
+  entry.kind = kind_of(st.st_mode);
   // No write bit for anyone is the read-only mark, and it binds root too; the
   // kernel's own test covers the rest, read-only mounts among them.
-  info.writable = has_write_bit(st.st_mode) && faccessat(to.at(), to.path, W_OK, AT_EACCESS) == 0;
-  info.regular_file = S_ISREG(st.st_mode);
-  return info;
+  entry.writable = has_write_bit(st.st_mode) && may_write(held->get());
+  entry.own_name = own_name_of(to.path);
+  entry.id = id_of(st);
+  entry.pin = held->release();
+  return entry;
 }
 
-bool posix_open(std::string_view path, int links, open_file *file) {
+reached_entry posix_pin(std::string_view path) {
   path_at to(path);
   if (!to.valid)
-    return false;
-  for (int hops = 0; hops < links; ++hops)
-    if (!follow_link(&to))
-      return false;
-  // O_NOFOLLOW: the name opened is the file's own. O_NONBLOCK: should the
-  // entry have turned into a FIFO since it was queried, the open fails at
-  // once instead of waiting for a reader.
-  owned_fd fd(openat(to.at(), to.path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
-  struct stat st;
-  if (fd.get() == -1 || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-    return false;
-  *file = {fd.release(), has_write_bit(st.st_mode), links == 0 ? "" : to.path, id_of(st)};
-  return true;
+    return nothing_held(path, to, 0, ENAMETOOLONG);
+  owned_fd held;
+  struct stat st {};
+  for (int hops = 0;; ++hops) {
+    bool held_one = hold(to, &held, &st);
+    // A link is held as itself with O_PATH; without O_PATH its open fails so.
+    if (held_one ? !S_ISLNK(st.st_mode) : errno != ELOOP)
+      return held_one ? held_entry(&held, st, to) : nothing_held(path, to, hops, errno);
+    if (hops == MAX_HOPS || !follow_link(&to))
+      return nothing_held(path, to, 0, ELOOP);  // a link in a loop, or into a folder it may not search
+  }
 }
 
-write_outcome posix_write_at(const open_file &file, uint64_t offset, const void *data, size_t size) {
-  ssize_t n = pwrite(static_cast<int>(file.handle), data, size, static_cast<off_t>(offset));
+bool posix_open_for_writing(const reached_entry &entry, os_handle *file) {
+  *file = reopen_for_writing(static_cast<int>(entry.pin));
+  return *file != -1;
+}
+
+write_outcome posix_write_at(os_handle file, uint64_t offset, const void *data, size_t size) {
+  ssize_t n = pwrite(static_cast<int>(file), data, size, static_cast<off_t>(offset));
   if (n == -1 && errno == ESPIPE)
     return write_outcome::bad_offset;
   return n == static_cast<ssize_t>(size) ? write_outcome::written : write_outcome::failed;
 }
 
-bool posix_close(const open_file &file) { return owned_fd(static_cast<int>(file.handle)).close(); }
+bool posix_close(os_handle handle) { return close(static_cast<int>(handle)) == 0; }
+
+dir_status status_of(const struct stat &st) {
+  auto time = [](const struct timespec &t) { return file_time{static_cast<int64_t>(t.tv_sec), t.tv_nsec}; };
+#ifdef __APPLE__
+  return {id_of(st), time(st.st_mtimespec), time(st.st_ctimespec)};
+#else
+  return {id_of(st), time(st.st_mtim), time(st.st_ctim)};
+#endif
+}
 
 reach posix_stat_directory(std::string_view path, dir_status *status) {
   path_at at(path);
   struct stat st;
   if (!at.valid || stat(at.path, &st) != 0)
-    return at.valid ? reach_of(errno) : reach::none;
+    return reach_of(at.valid ? errno : ENAMETOOLONG);
   if (!S_ISDIR(st.st_mode))
     return reach::dead_end;
-  auto time = [](const struct timespec &t) { return file_time{static_cast<int64_t>(t.tv_sec), t.tv_nsec}; };
-#ifdef __APPLE__
-  *status = {id_of(st), time(st.st_mtimespec), time(st.st_ctimespec)};
-#else
-  *status = {id_of(st), time(st.st_mtim), time(st.st_ctim)};
-#endif
+  *status = status_of(st);
   return reach::found;
 }
 
-bool posix_list_directory(std::string_view path, std::vector<std::string> *names) {
+bool posix_list_directory(std::string_view path, dir_status *status, std::vector<std::string> *names) {
   path_at at(path);
   std::unique_ptr<DIR, int (*)(DIR *)> dir(at.valid ? opendir(at.path) : nullptr, closedir);
-  if (!dir)
+  struct stat st;
+  if (!dir || fstat(dirfd(dir.get()), &st) != 0)
     return false;
+  *status = status_of(st);
   // readdir tells its end and its failure apart only by errno.
   for (;;) {
     errno = 0;
@@ -185,10 +248,8 @@ bool posix_list_directory(std::string_view path, std::vector<std::string> *names
 
 }  // namespace
 
-file_system platform_file_system() {
-  static const file_ops ops = {posix_query, posix_open,           posix_write_at,
-                               posix_close, posix_stat_directory, posix_list_directory};
-  // macOS compares names without regard to case by default, but not always:
-  // the lookup without regard to case serves both.
-  return {ops, path_syntax::posix, /* names_differ_by_case */ true, std::nullopt, {}};
+const file_ops &platform_file_ops() {
+  static const file_ops ops = {posix_pin,   posix_open_for_writing, posix_write_at,
+                               posix_close, posix_stat_directory,   posix_list_directory};
+  return ops;
 }

@@ -1,4 +1,9 @@
-// Win32 files: the query and the open, by the path rules of win32_paths.
+// Win32 files: each file held to read its attributes before it is judged,
+// then reopened for writing, by the path rules of win32_paths.
+#include <winternl.h>
+
+#include <vector>
+
 #include "file_system.h"
 #include "win32.h"
 #include "win32_paths.h"
@@ -33,8 +38,8 @@ name_for_calls path_for_calls(std::string_view name, std::wstring *path) {
 }
 
 // A handle travels through the seam as an opaque integer.
-HANDLE as_handle(const open_file &file) {
-  return reinterpret_cast<HANDLE>(file.handle);  // NOLINT(performance-no-int-to-ptr)
+HANDLE as_handle(os_handle handle) {
+  return reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr)
 }
 
 // A handle, closed once: by close(), which tells whether the system took
@@ -58,33 +63,26 @@ private:
   HANDLE handle_;
 };
 
-file_info win32_query(std::string_view name) {
-  file_info info;
-  std::wstring path;
-  switch (path_for_calls(name, &path)) {
-  case name_for_calls::invalid:
-    return info;
-  case name_for_calls::device:
-    info.reached = reach::found;  // and no regular file: refused before anything opens it
-    info.writable = true;
-    return info;
-  case name_for_calls::file:
-    break;
-  }
-  DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES)
-    return info;
-  info.reached = reach::found;
-  info.writable = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
-  info.regular_file = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
-  return info;
+// The name of a file as its open file object holds it. Wine answers the
+// question below from this name, through a buffer of its own that stops
+// short of some long names (four characters sooner in its 32-bit build than
+// in its 64-bit one); it keeps no short names, so this name is the same
+// answer without that limit.
+std::optional<std::string> object_name(HANDLE file) {
+  using query_object = LONG(WINAPI *)(HANDLE, int, void *, ULONG, ULONG *);
+  auto query = reinterpret_cast<query_object>(ntdll_function("NtQueryObject"));
+  const int OBJECT_NAME_INFORMATION = 1;
+  std::vector<UNICODE_STRING> buffer(1 + 65536 / sizeof(UNICODE_STRING));  // the name follows its header
+  ULONG size = 0;
+  if (query == nullptr || query(file, OBJECT_NAME_INFORMATION, buffer.data(),
+                                static_cast<ULONG>(buffer.size() * sizeof(UNICODE_STRING)), &size) != 0)
+    return std::nullopt;
+  return from_wide(std::wstring_view(buffer[0].Buffer, buffer[0].Length / sizeof(wchar_t)));
 }
 
-// The name of the file itself, after every link, junction and short name.
-// Where the system cannot tell it (Wine, for one of MAX_PATH characters or
-// more), the file is not written: the name it was opened by could be an
-// alias of a file that is no map.
-bool final_name(HANDLE file, std::string *name) {
+// The name of the file itself, after every link, junction and short name;
+// none where the system cannot tell it.
+std::optional<std::string> final_name(HANDLE file) {
   std::wstring path(MAX_PATH, L'\0');
   const DWORD flags = FILE_NAME_NORMALIZED | VOLUME_NAME_NONE;
   DWORD n = GetFinalPathNameByHandleW(file, &path[0], static_cast<DWORD>(path.size()), flags);
@@ -92,38 +90,71 @@ bool final_name(HANDLE file, std::string *name) {
     path.resize(n);
     n = GetFinalPathNameByHandleW(file, &path[0], static_cast<DWORD>(path.size()), flags);
   }
+  if (n == 0 && ntdll_function("wine_get_version") != nullptr)
+    return object_name(file);
   if (n == 0 || n >= path.size())
-    return false;
-  *name = from_wide(std::wstring_view(path.data(), n));
-  return true;
+    return std::nullopt;
+  return from_wide(std::wstring_view(path.data(), n));
 }
 
-// The file is first opened only to read its attributes and its own name: a
-// device, a directory or a read-only file never gets a handle that can write.
-// The same file is then opened again for writing. The system follows links
-// here, and the file's own name tells where they led.
-bool win32_open(std::string_view name, int, open_file *file) {
+// What the attributes alone tell, where a file cannot be held: a folder
+// (which opens only for backup programs), or a file whose attributes only
+// the system itself may read. Such an entry is never opened for writing.
+reached_entry by_attributes(const std::wstring &path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return {};
+  reached_entry entry;
+  entry.reached = reach::found;
+  entry.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? entry_kind::directory : entry_kind::regular_file;
+  entry.writable = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+  return entry;
+}
+
+// Held to read its attributes only, which opens no data: the system follows
+// links here, and the file's own name tells where they led. A device named
+// as such is never reached at all.
+reached_entry win32_pin(std::string_view name) {
   std::wstring path;
-  if (path_for_calls(name, &path) != name_for_calls::file)
-    return false;
+  switch (path_for_calls(name, &path)) {
+  case name_for_calls::invalid:
+    return {};
+  case name_for_calls::device: {
+    reached_entry device;  // never reached: known by its name, and carrying no read-only mark
+    device.reached = reach::found;
+    device.writable = true;
+    return device;
+  }
+  case name_for_calls::file:
+    break;
+  }
   const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
-  owned_handle seen(
+  owned_handle held(
       CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD error = GetLastError();
   BY_HANDLE_FILE_INFORMATION info{};
-  std::string own_name;
-  if (!seen.valid() || GetFileType(seen.get()) != FILE_TYPE_DISK ||
-      GetFileInformationByHandle(seen.get(), &info) == FALSE ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !final_name(seen.get(), &own_name))
-    return false;
-  bool writable = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
-  owned_handle handle(writable ? ReOpenFile(seen.get(), GENERIC_WRITE, share, 0) : seen.release());
-  if (!handle.valid())
-    return false;
-  *file = {reinterpret_cast<intptr_t>(handle.release()), writable, std::move(own_name), id_of(info)};
-  return true;
+  if (!held.valid() || GetFileInformationByHandle(held.get(), &info) == FALSE)
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? reached_entry() : by_attributes(path);
+  reached_entry entry;
+  entry.reached = reach::found;
+  entry.kind = GetFileType(held.get()) != FILE_TYPE_DISK                 ? entry_kind::other
+               : (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? entry_kind::directory
+                                                                         : entry_kind::regular_file;
+  entry.writable = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
+  entry.own_name = final_name(held.get());
+  entry.id = id_of(info);
+  entry.pin = reinterpret_cast<os_handle>(held.release());
+  return entry;
 }
 
-write_outcome win32_write_at(const open_file &file, uint64_t offset, const void *data, size_t size) {
+// The same file again, for writing: the handle it is held by is reopened.
+bool win32_open_for_writing(const reached_entry &entry, os_handle *file) {
+  HANDLE handle = ReOpenFile(as_handle(entry.pin), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
+  *file = reinterpret_cast<os_handle>(handle);
+  return handle != INVALID_HANDLE_VALUE;
+}
+
+write_outcome win32_write_at(os_handle file, uint64_t offset, const void *data, size_t size) {
   LARGE_INTEGER position{};
   position.QuadPart = static_cast<LONGLONG>(offset);
   if (SetFilePointerEx(as_handle(file), position, nullptr, FILE_BEGIN) == FALSE)
@@ -134,16 +165,12 @@ write_outcome win32_write_at(const open_file &file, uint64_t offset, const void 
   return write_outcome::written;
 }
 
-bool win32_close(const open_file &file) { return owned_handle(as_handle(file)).close(); }
-
-// Names here compare without regard to case, so no folder is ever listed.
-reach win32_stat_directory(std::string_view, dir_status *) { return reach::none; }
-bool win32_list_directory(std::string_view, std::vector<std::string> *) { return false; }
+bool win32_close(os_handle handle) { return CloseHandle(as_handle(handle)) != FALSE; }
 
 }  // namespace
 
-file_system platform_file_system() {
-  static const file_ops ops = {win32_query, win32_open,           win32_write_at,
-                               win32_close, win32_stat_directory, win32_list_directory};
-  return {ops, path_syntax::win32, /* names_differ_by_case */ false, std::nullopt, {}};
+// Names here compare without regard to case, so no folder is ever listed.
+const file_ops &platform_file_ops() {
+  static const file_ops ops = {win32_pin, win32_open_for_writing, win32_write_at, win32_close, nullptr, nullptr};
+  return ops;
 }

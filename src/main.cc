@@ -8,8 +8,7 @@ int main(int argc, char **argv) {
   std::vector<std::string_view> files = platform_file_arguments(argc, argv);
   // Only the usage text shows the program's path, so only then is it looked up.
   std::string program_path = files.empty() ? platform_program_path(argc > 0 ? argv[0] : "") : std::string();
-  file_system fs = platform_file_system();
-  fs.report_file = platform_stdout_file();
-  int status = run_tool(program_path, files, fs, out, platform_interrupted);
+  patch_run run{platform_file_ops(), platform_stdout_file(), {}};
+  int status = run_tool(program_path, files, run, out, platform_interrupted);
   return platform_end_run(out, KEY_PROMPT_TEXT, status);
 }

@@ -19,24 +19,24 @@ bool same_status(const dir_status &a, const dir_status &b) {
   return same_file(a.id, b.id) && same_time(a.modified, b.modified) && same_time(a.changed, b.changed);
 }
 
-// Queries one path; where something is there, it is the one found.
-reach query_path(file_system &fs, std::string_view path, found_file *found) {
-  found->info = fs.ops.query(path);
-  if (found->info.reached == reach::found)
-    found->path = path;
-  return found->info.reached;
+std::pair<uint64_t, uint64_t> key_of(const file_id &id) { return {id.volume, id.index}; }
+
+// Pins what one path leads to; where something is there, it is the one found.
+reach pin_path(const file_ops &ops, std::string_view path, reached_entry *found) {
+  *found = ops.pin(path);
+  return found->reached;
 }
 
 // A walk through the components of an argument's two names. They pair up:
 // the working name is the typed one upper-cased, so every separator stands
 // at the same place in both.
 struct component_walk {
-  file_system &fs;
-  std::string typed;  // the whole names, each queried before the walk
-  std::string_view working;
+  const file_ops &ops;
+  folder_listings &listings;
+  const map_names &names;            // the whole names, each tried before the walk
   std::string folder;                // resolved so far: "" (the current folder) or ending in a separator
   std::optional<dir_status> status;  // of folder, where known
-  found_file *found;
+  reached_entry *found;
 };
 
 std::string folder_name(const component_walk &w) { return w.folder.empty() ? "." : w.folder; }
@@ -45,11 +45,11 @@ std::string folder_name(const component_walk &w) { return w.folder.empty() ? "."
 // included, leaves no index: one that misses an entry could make a second
 // match look like the only one.
 const directory_index *list_afresh(component_walk &w) {
-  directory_index index{*w.status, {}};
-  if (!w.fs.ops.list_directory(folder_name(w), &index.names))
+  directory_index index{};
+  if (!w.ops.list_directory(folder_name(w), &index.status, &index.names))
     return nullptr;
   std::sort(index.names.begin(), index.names.end(), less_ignoring_case);
-  return &(w.fs.listings[w.folder] = std::move(index));
+  return &(w.listings[key_of(index.status.id)] = std::move(index));
 }
 
 // The one name of the index that matches without regard to case, or null.
@@ -60,16 +60,14 @@ const std::string *only_match(const directory_index *index, std::string_view nam
   return matches.second - matches.first == 1 ? &*matches.first : nullptr;
 }
 
-// Looks at one path in the folder: the last component by a query, which
+// Looks at one path in the folder: the last component by a pin, which
 // leaves its answer in *found; a folder on the way by its status, which
 // then serves the next component's listing.
 reach try_path(component_walk &w, std::string path, bool last) {
-  if (last) {
-    w.found->made = std::move(path);
-    return query_path(w.fs, w.found->made, w.found);
-  }
+  if (last)
+    return pin_path(w.ops, path, w.found);
   dir_status status{};
-  reach reached = w.fs.ops.stat_directory(path, &status);
+  reach reached = w.ops.stat_directory(path, &status);
   if (reached == reach::found) {
     w.folder = std::move(path) + '/';
     w.status = status;
@@ -85,17 +83,17 @@ bool resolve(component_walk &w, std::string_view typed_part, std::string_view wo
   const std::string_view exact[] = {typed_part, working_part};
   for (size_t i = 0; i < (working_part == typed_part ? 1 : 2); ++i) {
     std::string path = w.folder + std::string(exact[i]);
-    reach reached = path == w.typed || path == w.working ? reach::none : try_path(w, std::move(path), last);
+    reach reached = path == w.names.typed || path == w.names.working ? reach::none : try_path(w, std::move(path), last);
     if (reached == reach::found || reached == reach::blocked)
       return reached == reach::found;
   }
   dir_status status{};
-  if (!w.status && w.fs.ops.stat_directory(folder_name(w), &status) == reach::found)
+  if (!w.status && w.ops.stat_directory(folder_name(w), &status) == reach::found)
     w.status = status;
   if (!w.status)
     return false;
-  auto known = w.fs.listings.find(w.folder);
-  bool cached = known != w.fs.listings.end() && same_status(known->second.status, *w.status);
+  auto known = w.listings.find(key_of(w.status->id));
+  bool cached = known != w.listings.end() && same_status(known->second.status, *w.status);
   const std::string *match = only_match(cached ? &known->second : list_afresh(w), typed_part);
   if (!match)
     return false;
@@ -112,12 +110,11 @@ bool resolve(component_walk &w, std::string_view typed_part, std::string_view wo
 }
 
 bool walk_components(component_walk &w) {
-  std::string_view typed = w.typed;
-  path_syntax paths = w.fs.paths;
-  if (is_separator(typed[0], paths))
+  std::string_view typed = w.names.typed;
+  if (is_separator(typed[0], PLATFORM_PATHS))
     w.folder = "/";
   for (size_t start = 0, end = 0; start < typed.size(); start = end + 1) {
-    for (end = start; end < typed.size() && !is_separator(typed[end], paths);)
+    for (end = start; end < typed.size() && !is_separator(typed[end], PLATFORM_PATHS);)
       ++end;
     std::string_view part = typed.substr(start, end - start);
     if (part.empty() || part == ".")  // the folder it is in
@@ -128,30 +125,24 @@ bool walk_components(component_walk &w) {
       continue;
     }
     // The typed name ends in its last component: it always has an extension.
-    if (!resolve(w, part, w.working.substr(start, end - start), end == typed.size()))
+    if (!resolve(w, part, std::string_view(w.names.working).substr(start, end - start), end == typed.size()))
       return false;
   }
-  return w.found->info.reached == reach::found;
+  return w.found->reached == reach::found;
 }
 
 }  // namespace
 
-bool find_file(const map_names &names, file_system &fs, found_file *found) {
-  // The name as typed, with ".bsp" where the working name got an extension.
-  std::string_view typed = names.argument;
-  if (names.working.size() != names.argument.size()) {
-    found->made = make_typed_name(names);
-    typed = found->made;
-  }
-  if (query_path(fs, typed, found) == reach::found)
+bool find_file(const map_names &names, const file_ops &ops, folder_listings &listings, reached_entry *found) {
+  if (pin_path(ops, names.typed, found) == reach::found)
     return true;
   // Where the name typed is there but leads nowhere, a match without regard
   // to case could only be that entry again, or a second one beside it.
-  bool typed_leads_nowhere = found->info.reached == reach::dead_end;
-  if (names.working != typed && query_path(fs, names.working, found) == reach::found)
+  bool typed_leads_nowhere = found->reached == reach::dead_end;
+  if (names.working != names.typed && pin_path(ops, names.working, found) == reach::found)
     return true;
-  if (typed_leads_nowhere || !fs.names_differ_by_case)
+  if (typed_leads_nowhere || ops.list_directory == nullptr)
     return false;
-  component_walk w{fs, std::string(typed), names.working, "", std::nullopt, found};
+  component_walk w{ops, listings, names, "", std::nullopt, found};
   return walk_components(w);
 }

@@ -1,9 +1,11 @@
 #include "map_name.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
+
+// The extension the working name gets, as people type it.
+constexpr std::string_view TYPED_EXTENSION = ".bsp";
 
 bool is_drive(std::string_view start) {
   char c = start.size() == 2 ? upper_byte(start[0]) : '\0';
@@ -55,11 +57,9 @@ bool is_map_file_name(std::string_view name, path_syntax paths) {
                     [](char c, char tag) { return upper_byte(c) == tag; });
 }
 
-std::string make_typed_name(const map_names &names) {
-  std::string typed(names.argument);
-  // What the working name holds beyond the argument is the extension it got,
-  // ".BSP", which people type in lower case (the C locale's: the program's own).
-  for (char c : std::string_view(names.working).substr(typed.size()))
-    typed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return typed;
+map_names make_map_names(std::string_view argument, path_syntax paths) {
+  map_names names{make_working_name(argument, paths), std::string(argument)};
+  if (names.working.size() != argument.size())
+    names.typed += TYPED_EXTENSION;
+  return names;
 }

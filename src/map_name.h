@@ -15,6 +15,12 @@ constexpr std::string_view MAP_TAG = "BSP";
 // "\" too, and a drive ("C:") may stand before the first one. All are ASCII,
 // so no byte of a UTF-8 character is ever taken for one.
 enum class path_syntax { posix, win32 };
+// This build's: every name is made, judged and looked up as its system writes it.
+#ifdef _WIN32
+constexpr path_syntax PLATFORM_PATHS = path_syntax::win32;
+#else
+constexpr path_syntax PLATFORM_PATHS = path_syntax::posix;
+#endif
 
 inline bool is_separator(char c, path_syntax paths) { return c == '/' || (c == '\\' && paths == path_syntax::win32); }
 
@@ -32,12 +38,12 @@ bool is_map_name(std::string_view working_name, path_syntax paths);
 // The same test for a name in any letter case, such as a file's own name.
 bool is_map_file_name(std::string_view name, path_syntax paths);
 
-// One argument and its working name: every name its file may be found by
-// comes from these two.
+// The names an argument's file may be found by, each made once: the
+// working name, and the name as typed, with ".bsp" where the working name
+// got ".BSP" (where letter case counts, it is tried first).
 struct map_names {
-  std::string_view argument;
-  const std::string &working;
+  std::string working;
+  std::string typed;
 };
 
-// The argument as typed, with ".bsp" where the working name got ".BSP".
-std::string make_typed_name(const map_names &names);
+map_names make_map_names(std::string_view argument, path_syntax paths);

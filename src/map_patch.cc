@@ -1,55 +1,54 @@
 #include "map_patch.h"
 
-#include "map_lookup.h"
-
 namespace {
 
-// A name the system told of a file is judged as the argument was. The
-// argument's own names were judged before: a file found by one of them, in
-// any letter case, has a map's name.
-bool is_map_or_untold(const std::string &told_name, const file_system &fs) {
-  return told_name.empty() || is_map_file_name(told_name, fs.paths);
+// Why the pinned entry is not to be opened for writing, if it is not.
+std::optional<patch_result> refusal(const reached_entry &entry, const patch_run &run) {
+  bool map = entry.own_name && is_map_file_name(*entry.own_name, PLATFORM_PATHS);
+  // A link or alias to a file that is no map is refused before the file's
+  // permissions count, so the verdict is the same whoever runs the tool.
+  if (entry.own_name && !map)
+    return patch_result::open_failed;
+  if (!entry.writable)
+    return patch_result::not_writable;
+  // A directory, FIFO or device is never opened: opening one can block or
+  // act. Nor is a file whose own name the system cannot tell, nor the
+  // report's own file, whatever its name.
+  if (entry.kind != entry_kind::regular_file || !map || (run.report_file && same_file(*run.report_file, entry.id)))
+    return patch_result::open_failed;
+  return std::nullopt;
 }
 
-patch_result write_patch(const file_system &fs, const open_file &file) {
-  // What was opened decides, not what was queried before: an entry swapped
-  // in between must not bring in another file or a protected one. Nor is
-  // the report's own file ever patched, whatever its name.
-  if (!is_map_or_untold(file.own_name, fs) || (fs.report_file && same_file(*fs.report_file, file.id)))
+patch_result write_patch(const file_ops &ops, const reached_entry &entry) {
+  os_handle file = NO_HANDLE;
+  if (!ops.open_for_writing(entry, &file))
     return patch_result::open_failed;
-  if (!file.writable)
-    return patch_result::not_writable;
-  switch (fs.ops.write_at(file, PATCH_OFFSET, &PATCH_BYTE, 1)) {
+  patch_result result = patch_result::write_failed;
+  switch (ops.write_at(file, PATCH_OFFSET, &PATCH_BYTE, 1)) {
   case write_outcome::written:
-    return patch_result::patched;
+    result = patch_result::patched;
+    break;
   case write_outcome::bad_offset:
-    return patch_result::seek_failed;
+    result = patch_result::seek_failed;
+    break;
   case write_outcome::failed:
     break;
   }
-  return patch_result::write_failed;
+  // A failing close after the write means the byte may not have reached the file.
+  if (!ops.close(file) && result == patch_result::patched)
+    result = patch_result::write_failed;
+  return result;
 }
 
 }  // namespace
 
-patch_result patch_map(const map_names &names, file_system &fs) {
-  found_file found;
-  if (!find_file(names, fs, &found))
+patch_result patch_map(const map_names &names, patch_run &run) {
+  reached_entry entry;
+  if (!find_file(names, run.ops, run.listings, &entry))
     return patch_result::not_found;
-  // A link to a file that is no map is refused before anything is asked of
-  // that file, so the verdict is the same whoever runs the tool.
-  if (!is_map_or_untold(found.info.link_target, fs))
-    return patch_result::open_failed;
-  if (!found.info.writable)
-    return patch_result::not_writable;
-  // A directory, FIFO or device is refused before it is opened: opening one
-  // can block or have effects.
-  open_file file{};
-  if (!found.info.regular_file || !fs.ops.open(found.path, found.info.links, &file))
-    return patch_result::open_failed;
-  patch_result result = write_patch(fs, file);
-  // A failing close after the write means the byte may not have reached the file.
-  if (!fs.ops.close(file) && result == patch_result::patched)
-    result = patch_result::write_failed;
+  std::optional<patch_result> refused = refusal(entry, run);
+  patch_result result = refused ? *refused : write_patch(run.ops, entry);
+  if (entry.pin != NO_HANDLE)
+    run.ops.close(entry.pin);  // only held: nothing was written through it
   return result;
 }

@@ -2,16 +2,26 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "file_system.h"
+#include "map_lookup.h"
 #include "map_name.h"
+#include "patch_result.h"
 
 constexpr uint64_t PATCH_OFFSET = 4;
 constexpr unsigned char PATCH_BYTE = 0x2A;
 
-enum class patch_result { patched, not_found, not_writable, open_failed, seek_failed, write_failed };
+// What the patches of one run share: the system's calls, the file the
+// report goes to (never patched), and the folders listed so far.
+struct patch_run {
+  const file_ops &ops;
+  std::optional<file_id> report_file;
+  folder_listings listings;
+};
 
-// Finds, checks, opens, writes and closes; the first step that fails decides.
-// Only a file whose own name is a map name is ever written: the name of the
-// file reached, after every link and alias, decides, not the name given.
-patch_result patch_map(const map_names &names, file_system &fs);
+// Finds, checks, opens, writes and closes; the first step that fails
+// decides. The file is pinned when it is found and judged as it is pinned:
+// only a regular file whose own name is a map name, after every link and
+// alias, is opened for writing, and then as that same file.
+patch_result patch_map(const map_names &names, patch_run &run);

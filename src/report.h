@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "map_patch.h"
 #include "output.h"
+#include "patch_result.h"
 
 extern const std::string_view BANNER_TEXT;
 extern const std::string_view SEPARATOR_TEXT;

@@ -28,6 +28,12 @@ inline bool to_wide(std::string_view text, std::wstring *wide) {
   return exact;
 }
 
+// A function of the system's own library, or of Wine's where it runs there.
+inline void *ntdll_function(const char *name) {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr ? reinterpret_cast<void *>(GetProcAddress(ntdll, name)) : nullptr;
+}
+
 inline file_id id_of(const BY_HANDLE_FILE_INFORMATION &info) {
   return {info.dwVolumeSerialNumber, static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
 }

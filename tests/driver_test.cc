@@ -42,7 +42,7 @@ run_outcome run(const std::vector<std::string> &arguments, bool immediate = fals
   c.fail_after = fail_after;
   output out = make_output(capture, &c, immediate, crlf);
   std::vector<std::string_view> views(arguments.begin(), arguments.end());
-  file_system fs = fake_file_system();
+  patch_run fs = fake_run();
   int status = run_tool("/a%s%d\\b/olum2zavik", views, fs, out, [] { return fake().interrupted; });
   return {c.text, status, c.writes, c.opens};
 }
@@ -62,7 +62,7 @@ TEST_F(driver, usage_without_arguments) {
 TEST_F(driver, one_line_per_argument_in_order) {
   fake().files["e1m1.bsp"].data = "0123456789";
   fake().files["RO.BSP"].read_only = true;
-  fake().files["MAPS.BSP"].regular_file = false;
+  fake().files["MAPS.BSP"].kind = entry_kind::directory;
   // A "%" in a name is no placeholder.
   run_outcome r = run({"e1m1", "100%s%n%d.txt", "%", "ro", "maps.bsp", "E1M1.bsp"});
   EXPECT_EQ(r.text, HEAD +
@@ -127,6 +127,14 @@ TEST_F(driver, an_interrupt_stops_the_batch_after_the_argument_at_hand) {
   EXPECT_EQ(fake().files["B.BSP"].data, "0123*");
   EXPECT_EQ(fake().files["C.BSP"].data, "01234");
   EXPECT_EQ(fake().files["D.BSP"].data, "01234");
+  // Memory that runs out while a folder is listed stops the batch so too.
+  reset_fake();
+  fake().files["a.bsp"].data = fake().files["B.BSP"].data = "01234";
+  fake().failing = fault::memory;
+  r = run({"A.BSP", "b"});
+  EXPECT_EQ(r.text, HEAD + "Working on file A.BSP : failed, file not found\n");
+  EXPECT_EQ(r.status, EXIT_SOME_FAILED);
+  EXPECT_EQ(fake().files["B.BSP"].data, "01234");
 }
 
 TEST_F(driver, text_mode_line_ends) {

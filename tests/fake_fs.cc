@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -39,54 +40,57 @@ bool is_directory(std::string_view path) {
   return false;
 }
 
-file_info query(std::string_view path) {
-  ++the_fake.queries;
-  std::string name = stored(path);
-  file_info info;
-  std::string folder = the_fake.unsearchable + "/";
-  info.reached = !the_fake.unsearchable.empty() && clean(path).compare(0, folder.size(), folder) == 0 ? reach::blocked
-                                                                                                      : reach::none;
-  if (the_fake.failing == fault::query || info.reached == reach::blocked || (name.empty() && !is_directory(path)))
-    return info;
-  info.reached = reach::found;
-  info.writable = true;
-  if (name.empty())  // a folder
-    return info;
-  const fake_entry &entry = the_fake.files[name];
-  info.reached = entry.leads_nowhere ? reach::dead_end : reach::found;
-  info.writable = !entry.read_only;
-  info.regular_file = entry.regular_file;
-  info.link_target = entry.link_target;
-  info.links = entry.link_target.empty() ? 0 : 1;
-  return info;
-}
-
 file_id id_of(const std::string &name) { return {0, std::hash<std::string>()(name)}; }
 
-std::vector<std::string> handles;  // the stored path behind each open handle
+std::vector<std::string> handles;  // the stored path behind each handle
 
-const std::string &opened(const open_file &file) { return handles[static_cast<size_t>(file.handle)]; }
+os_handle new_handle(const std::string &name) {
+  ++the_fake.held;
+  handles.push_back(name);
+  return static_cast<os_handle>(handles.size() - 1);
+}
 
-bool open(std::string_view path, int, open_file *file) {
+reached_entry pin(std::string_view path) {
+  ++the_fake.pins;
   std::string name = stored(path);
-  if (the_fake.failing == fault::open || name.empty())
+  std::string locked = the_fake.unsearchable + "/";
+  reached_entry entry;
+  entry.reached = !the_fake.unsearchable.empty() && clean(path).compare(0, locked.size(), locked) == 0 ? reach::blocked
+                                                                                                       : reach::none;
+  if (the_fake.failing == fault::pin || entry.reached == reach::blocked || (name.empty() && !is_directory(path)))
+    return entry;
+  fake_entry folder;  // implied by the paths below it
+  folder.kind = entry_kind::directory;
+  const fake_entry &file = name.empty() ? folder : the_fake.files[name];
+  entry.reached = file.leads_nowhere ? reach::dead_end : reach::found;
+  if (file.leads_nowhere)
+    return entry;
+  entry.kind = file.kind;
+  entry.writable = !file.read_only;
+  if (!file.name_untold)
+    entry.own_name = file.own_name.value_or(name.empty() ? clean(path) : name);
+  entry.id = id_of(name);
+  entry.pin = new_handle(name);
+  return entry;
+}
+
+bool open_for_writing(const reached_entry &entry, os_handle *file) {
+  if (the_fake.failing == fault::open)
     return false;
   ++the_fake.opens;
-  const fake_entry &entry = the_fake.files[name];
-  handles.push_back(name);
-  *file = {static_cast<intptr_t>(handles.size() - 1), !entry.read_only && !entry.opens_read_only, entry.own_name,
-           id_of(name)};
+  *file = new_handle(handles[static_cast<size_t>(entry.pin)]);
   return true;
 }
 
-write_outcome write_at(const open_file &file, uint64_t offset, const void *data, size_t size) {
-  if (opened(file) == the_fake.interrupt_at)
+write_outcome write_at(os_handle file, uint64_t offset, const void *data, size_t size) {
+  const std::string &name = handles[static_cast<size_t>(file)];
+  if (name == the_fake.interrupt_at)
     the_fake.interrupted = true;
   if (the_fake.failing == fault::bad_offset)
     return write_outcome::bad_offset;
   if (the_fake.failing == fault::write)
     return write_outcome::failed;
-  std::string &content = the_fake.files[opened(file)].data;
+  std::string &content = the_fake.files[name].data;
   size_t end = static_cast<size_t>(offset) + size;
   if (content.size() < end)
     content.resize(end, '\0');
@@ -94,8 +98,8 @@ write_outcome write_at(const open_file &file, uint64_t offset, const void *data,
   return write_outcome::written;
 }
 
-bool close(const open_file &) {
-  ++the_fake.closes;
+bool close(os_handle) {
+  --the_fake.held;
   return the_fake.failing != fault::close;
 }
 
@@ -109,16 +113,6 @@ void names_in(const std::string &dir, std::vector<std::string> *names) {
     if (names->empty() || names->back() != name)
       names->push_back(name);
   }
-}
-
-// A failing listing fails part way: it has given some names already.
-bool list_directory(std::string_view path, std::vector<std::string> *names) {
-  std::string dir = clean(path);
-  the_fake.listed.push_back(dir.empty() ? "." : dir);
-  names_in(dir, names);
-  if (the_fake.failing == fault::listing && !names->empty())
-    names->pop_back();
-  return the_fake.failing != fault::listing && (dir.empty() || is_directory(dir));
 }
 
 // A directory's times change with its entries; here its status is made of them.
@@ -136,6 +130,18 @@ reach stat_directory(std::string_view path, dir_status *status) {
   return reach::found;
 }
 
+// A failing listing fails part way: it has given some names already.
+bool list_directory(std::string_view path, dir_status *status, std::vector<std::string> *names) {
+  std::string dir = clean(path);
+  the_fake.listed.push_back(dir.empty() ? "." : dir);
+  if (the_fake.failing == fault::memory)
+    throw std::bad_alloc();
+  names_in(dir, names);
+  if (the_fake.failing == fault::listing && !names->empty())
+    names->pop_back();
+  return the_fake.failing != fault::listing && stat_directory(dir, status) == reach::found;
+}
+
 }  // namespace
 
 fake_fs &fake() { return the_fake; }
@@ -145,11 +151,11 @@ void reset_fake() {
   handles.clear();
 }
 
-file_system fake_file_system() {
-  static const file_ops ops = {query, open, write_at, close, stat_directory, list_directory};
+patch_run fake_run() {
+  static const file_ops listing = {pin, open_for_writing, write_at, close, stat_directory, list_directory};
+  static const file_ops no_listing = {pin, open_for_writing, write_at, close, nullptr, nullptr};
   std::optional<file_id> report;
   if (!the_fake.report_to.empty())
     report = id_of(the_fake.report_to);
-  path_syntax paths = the_fake.names_differ_by_case ? path_syntax::posix : path_syntax::win32;
-  return {ops, paths, the_fake.names_differ_by_case, report, {}};
+  return {the_fake.names_differ_by_case ? listing : no_listing, report, {}};
 }

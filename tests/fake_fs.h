@@ -3,24 +3,23 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "file_system.h"
+#include "map_patch.h"
 
 // The one vocabulary of faults: the call that fails, or how.
-enum class fault { none, query, open, bad_offset, write, close, listing };
+enum class fault { none, pin, open, bad_offset, write, close, listing, memory };
 
 struct fake_entry {
   std::string data;
   bool read_only = false;
-  bool regular_file = true;
-  // What the system tells beyond the path, where it differs: where a query
-  // says a last link leads, the own name an open reports (a link or short
-  // name), and an opened file's read-only mark (a file swapped in between).
-  std::string link_target;
-  std::string own_name;
-  bool opens_read_only = false;
+  entry_kind kind = entry_kind::regular_file;
+  // The name the system tells of the file itself, where it is not the path
+  // it is found by (a link's target, a short name); none where it tells none.
+  std::optional<std::string> own_name;
+  bool name_untold = false;
   bool leads_nowhere = false;  // a link to nothing: the entry is there, what it leads to is not
 };
 
@@ -28,9 +27,9 @@ struct fake_fs {
   std::map<std::string, fake_entry> files;  // by path; directories are implied by paths
   bool names_differ_by_case = true;
   fault failing = fault::none;
-  int queries = 0;
-  int opens = 0;
-  int closes = 0;
+  int pins = 0;                     // entries asked for
+  int opens = 0;                    // opened for writing
+  int held = 0;                     // handles open now
   std::vector<std::string> listed;  // directories read, in order
   std::string interrupt_at;         // an interrupt comes while this file is written
   std::string report_to;            // the file the report goes to
@@ -43,6 +42,5 @@ struct fake_fs {
 // The one fake the tests act on; reset between tests.
 fake_fs &fake();
 void reset_fake();
-// A fresh run's view of the fake: POSIX paths where names differ by case, as on
-// POSIX; Win32 paths where they do not, as on Win32.
-file_system fake_file_system();
+// A fresh run on the fake: where names ignore case, it lists no folder.
+patch_run fake_run();

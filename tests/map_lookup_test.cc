@@ -6,7 +6,7 @@
 
 namespace {
 
-std::optional<file_system> run;  // one run's view of the fake, its listings kept from name to name
+std::optional<patch_run> run;  // one run on the fake, its listings kept from name to name
 
 class map_lookup : public ::testing::Test {
 protected:
@@ -16,13 +16,15 @@ protected:
   }
 };
 
-// The path found for an argument, or "" where none is.
+// The file found for an argument, by the name it tells of itself, or "" where none is.
 std::string found(const std::string &argument) {
   if (!run)
-    run.emplace(fake_file_system());
-  std::string working = make_working_name(argument, run->paths);
-  found_file file;
-  return find_file({argument, working}, *run, &file) ? std::string(file.path) : "";
+    run.emplace(fake_run());
+  reached_entry file;
+  bool found = find_file(make_map_names(argument, PLATFORM_PATHS), run->ops, run->listings, &file);
+  if (file.pin != NO_HANDLE)
+    run->ops.close(file.pin);
+  return found ? file.own_name.value_or("?") : "";
 }
 
 using names = std::vector<std::string>;
@@ -52,18 +54,19 @@ TEST_F(map_lookup, other_case_is_found_component_by_component) {
 TEST_F(map_lookup, no_name_is_queried_twice) {
   fake().files["maps/E1m1.Bsp"].data = "a";
   EXPECT_EQ(found("maps/e1m1"), "maps/E1m1.Bsp");
-  EXPECT_EQ(fake().queries, 4);  // maps/e1m1.bsp, MAPS/E1M1.BSP, maps/E1M1.BSP, maps/E1m1.Bsp
-  fake().queries = 0;
+  EXPECT_EQ(fake().pins, 4);  // maps/e1m1.bsp, MAPS/E1M1.BSP, maps/E1M1.BSP, maps/E1m1.Bsp
+  fake().pins = 0;
   EXPECT_EQ(found("MAPS/E1M1"), "maps/E1m1.Bsp");
-  EXPECT_EQ(fake().queries, 5);  // the two whole names, maps/E1M1.bsp, maps/E1M1.BSP, maps/E1m1.Bsp
+  EXPECT_EQ(fake().pins, 5);  // the two whole names, maps/E1M1.bsp, maps/E1M1.BSP, maps/E1m1.Bsp
   // A link to nothing under the very name typed: no listing can find more.
   fake().files["maps/gone.bsp"].leads_nowhere = true;
-  fake().queries = 0;
+  fake().pins = 0;
   EXPECT_EQ(found("maps/gone"), "");
-  EXPECT_EQ(fake().queries, 2);
-  fake().queries = 0;  // typed as the working name: one whole name
+  EXPECT_EQ(fake().pins, 2);
+  fake().pins = 0;  // typed as the working name: one whole name
   EXPECT_EQ(found("MAPS/E1M1.BSP"), "maps/E1m1.Bsp");
-  EXPECT_EQ(fake().queries, 3);
+  EXPECT_EQ(fake().pins, 3);
+  EXPECT_EQ(fake().held, 0);  // none of those left held but the one found, let go
 }
 
 TEST_F(map_lookup, more_than_one_match_finds_nothing_unless_one_is_exact) {
@@ -130,7 +133,7 @@ TEST_F(map_lookup, an_entry_gone_from_an_unchanged_looking_directory_has_it_list
 TEST_F(map_lookup, where_names_ignore_case_the_typed_name_then_the_working_name_is_used) {
   fake().names_differ_by_case = false;
   fake().files["maps/e1m1.bsp"].data = "a";
-  EXPECT_EQ(found("Maps/E1m1"), "Maps/E1m1.bsp");
+  EXPECT_EQ(found("Maps/E1m1"), "maps/e1m1.bsp");
   EXPECT_EQ(found("maps/e1m2"), "");
   EXPECT_TRUE(fake().listed.empty());
 }

@@ -49,6 +49,7 @@ const name_case NAME_CASES[] = {
     {u8"ソ", u8"ソ.BSP", true},      // 0x83 0x5C in code page 932
     {u8"ト.bsp", u8"ト.BSP", true},  // 0x83 0x67 in code page 932
     {u8"łódź", u8"łóDź.BSP", true},  // letters outside ASCII keep their case
+    {"@[`{az", "@[`{AZ.BSP", true},  // only a to z change
     {u8"a＂ ..＼v.bsp", u8"A＂ ..＼V.BSP", true},
 };
 
@@ -72,18 +73,12 @@ TEST(map_name, a_drive_stands_before_the_last_component) {
     EXPECT_TRUE(has_extension(no_drive, path_syntax::win32)) << no_drive;
 }
 
-TEST(map_name, only_a_to_z_change_case) {
-  for (int b = 1; b < 256; ++b) {
-    auto c = static_cast<char>(b);
-    EXPECT_EQ(upper_byte(c), c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) << "byte " << b;
-  }
-}
-
 TEST(map_name, typed_name_keeps_the_case_as_typed) {
   for (auto [argument, typed] :
        {std::pair{"e1m1", "e1m1.bsp"}, {"Maps/E1m1", "Maps/E1m1.bsp"}, {"e1m1.BSP", "e1m1.BSP"}, {"", ".bsp"}}) {
-    std::string working = make_working_name(argument, path_syntax::posix);
-    EXPECT_EQ(make_typed_name({argument, working}), typed);
+    map_names names = make_map_names(argument, path_syntax::posix);
+    EXPECT_EQ(names.typed, typed);
+    EXPECT_EQ(names.working, make_working_name(argument, path_syntax::posix));
   }
 }
 

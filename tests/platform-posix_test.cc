@@ -1,7 +1,9 @@
 // Races and entries that only POSIX systems have.
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,80 +26,108 @@ using platform_posix = real_map;
 // work, so leaks are looked for where the system lists descriptors (/dev/fd).
 long open_descriptors() { return std::distance(fs::directory_iterator("/dev/fd"), fs::directory_iterator()); }
 
-void make_fifo(const std::string &path) {
-  fs::remove(path);
+int watch = -1;            // inotify, on whatever is swapped in
+std::vector<int> readers;  // of the FIFOs
+
+const uint32_t OPENED = IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE;
+void watch_it(const std::string &path) { inotify_add_watch(watch, path.c_str(), OPENED); }
+
+// How many of the events so far tell of an open.
+int opened_since() {
+  int opened = 0;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+    for (char *at = events; at < events + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event *>(at)->len)
+      opened += (reinterpret_cast<inotify_event *>(at)->mask & OPENED) != 0 ? 1 : 0;
+  return opened;
+}
+
+void fifo_with_a_reader(const std::string &path) {
   ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  readers.push_back(open(path.c_str(), O_RDONLY | O_NONBLOCK));
+  watch_it(path);
 }
 
-TEST_F(platform_posix, replaced_by_a_fifo_without_a_reader) {
-  real().after_query = [](const std::string &path) { make_fifo(path); };
-  EXPECT_EQ(patch(), patch_result::open_failed);
-  EXPECT_EQ(real().opens, 0);
+void link_to_notes(const std::string &path) {
+  fs::remove(path);
+  fs::create_symlink("NOTES.TXT", path);
 }
 
-int reader = -1;
-
-TEST_F(platform_posix, replaced_by_a_fifo_with_a_reader_gets_nothing) {
-  real().after_query = [](const std::string &path) {
-    make_fifo(path);
-    reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+// The map is pinned when it is found, and judged and written as pinned:
+// whatever is swapped in at its name after that is never even opened, be it
+// a link that leads elsewhere now, a FIFO with a reader, a folder or a
+// protected file. The file pinned gets the byte.
+TEST_F(platform_posix, what_is_swapped_in_after_the_pin_is_never_opened) {
+  struct swap_case {
+    const char *what;
+    bool link_to_a_map;  // the map's name is a link to REAL.BSP, retargeted
+    void (*swap)(const std::string &path);
   };
-  long before = open_descriptors();
-  EXPECT_EQ(patch(), patch_result::open_failed);
-  ASSERT_GE(reader, 0);
-  char byte;
-  EXPECT_LE(read(reader, &byte, 1), 0);
-  close(reader);
-  EXPECT_EQ(open_descriptors(), before);
-}
-
-// O_NOFOLLOW: a link swapped in is not followed, whatever it leads to.
-std::string link_target;
-
-TEST_F(platform_posix, replaced_by_a_link_between_the_checks_and_the_open) {
+  const swap_case cases[] = {
+      {"removed", false, [](const std::string &path) { fs::remove(path); }},
+      {"a folder", false,
+       [](const std::string &path) {
+         fs::remove(path);
+         fs::create_directory(path);
+         watch_it(path);
+       }},
+      {"a FIFO with a reader", false,
+       [](const std::string &path) {
+         fs::remove(path);
+         fifo_with_a_reader(path);
+       }},
+      {"a link to a file that is no map", false, link_to_notes},
+      {"a link retargeted to a file that is no map", true, link_to_notes},
+      {"a link retargeted to a FIFO with a reader", true,
+       [](const std::string &path) {
+         fs::remove(path);
+         fs::create_symlink("FIFO", path);
+       }},
+      {"a protected file", false,
+       [](const std::string &path) { fs::rename(fs::path(path).parent_path() / "KEEP", path); }},
+  };
+  watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
   write_file(dir.file("NOTES.TXT"), "notes");
-  write_file(dir.file("OTHER.BSP"), "other");
-  real().after_query = [](const std::string &path) {
-    fs::remove(path);
-    fs::create_symlink(link_target, path);
-  };
-  for (const char *target : {"/dev/null", "NOTES.TXT", "OTHER.BSP"}) {
-    link_target = target;
-    write_file(map, "OMAP)0123456789");
-    EXPECT_EQ(patch(), patch_result::open_failed) << target;
-    fs::remove(map);
-  }
-  EXPECT_EQ(real().opens, 0);
-  // A link to a map at the checks, then retargeted, or a plain file in its
-  // place: the one hop is followed again, and its own name decides.
-  real().after_query = [](const std::string &path) {
-    fs::remove(path);
-    link_target.empty() ? write_file(path, "plain") : fs::create_symlink(link_target, path);
-  };
-  for (const char *then : {"NOTES.TXT", ""}) {
-    link_target = then;
-    fs::create_symlink("OTHER.BSP", map);
-    EXPECT_EQ(patch(), patch_result::open_failed) << then;
-    fs::remove(map);
+  fifo_with_a_reader(dir.file("FIFO"));
+  watch_it(dir.file("NOTES.TXT"));
+  for (const swap_case &c : cases) {
+    fs::remove_all(map);
+    std::string pinned = dir.file(c.link_to_a_map ? "REAL.BSP" : "PINNED.BSP");
+    write_file(pinned, "OMAP)0123456789");
+    write_file(dir.file("KEEP"), "keep)me");
+    remove_write_bits(dir.file("KEEP"));
+    watch_it(dir.file("KEEP"));
+    c.link_to_a_map ? fs::create_symlink("REAL.BSP", map) : fs::create_hard_link(pinned, map);
+    real().after_pin = c.swap;
+    opened_since();
+    EXPECT_EQ(patch(), patch_result::patched) << c.what;
+    EXPECT_EQ(read_file(pinned), "OMAP*0123456789") << c.what;
+    EXPECT_EQ(opened_since(), 0) << c.what << ": what was swapped in was opened";
+    fs::remove(dir.file("KEEP"));
   }
   EXPECT_EQ(read_file(dir.file("NOTES.TXT")), "notes");
-  EXPECT_EQ(read_file(dir.file("OTHER.BSP")), "other");
+  EXPECT_EQ(real().held, 0);
+  for (int fd : readers)
+    close(fd);
+  close(watch);
 }
 
 TEST_F(platform_posix, every_real_open_and_listing_is_closed) {
   long before = open_descriptors();
   write_file(dir.file("Mixed.Bsp"), "OMAP)0");
+  write_file(dir.file("RO.BSP"), "OMAP)0");
+  remove_write_bits(dir.file("RO.BSP"));
+  fs::create_directory(dir.file("D.BSP"));
   for (int i = 0; i < 50; ++i) {
-    real().after_query = nullptr;
     EXPECT_EQ(patch(), patch_result::patched);
     // A name in another case than on disk: the folder is listed where case counts.
-    EXPECT_EQ(patch_real(dir.file("mixed.bsp"), dir.file("MIXED.BSP")), patch_result::patched);
-    real().after_query = remove_write_bits;  // refused once open, or by the open itself
-    EXPECT_NE(patch(), patch_result::patched);
-    chmod(map.c_str(), 0644);
+    EXPECT_EQ(patch_real(dir.file("mixed.bsp")), patch_result::patched);
+    EXPECT_EQ(patch_real(dir.file("RO.BSP")), patch_result::not_writable);
+    EXPECT_EQ(patch_real(dir.file("D.BSP")), patch_result::open_failed);
   }
   EXPECT_EQ(open_descriptors(), before);
-  EXPECT_EQ(real().opens, real().closes);
+  EXPECT_EQ(real().held, 0);
 }
 
 TEST_F(platform_posix, no_write_bit_is_write_protection_for_everyone) {
@@ -112,22 +142,41 @@ TEST_F(platform_posix, no_write_bit_is_write_protection_for_everyone) {
 TEST(platform_posix_calls, offsets_on_a_pipe_fail_and_a_folder_is_listed_whole) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
-  open_file pipe_end{ends[1], true, "", {}};
-  const file_ops &ops = platform_file_system().ops;
-  EXPECT_EQ(ops.write_at(pipe_end, 4, "*", 1), write_outcome::bad_offset);
+  const file_ops &ops = platform_file_ops();
+  EXPECT_EQ(ops.write_at(ends[1], 4, "*", 1), write_outcome::bad_offset);
   close(ends[0]);
   close(ends[1]);
   scratch_dir dir;
   write_file(dir.file("A.BSP"), "a");
   fs::create_directory(dir.file("b"));
   std::vector<std::string> names;
-  dir_status status{};
-  EXPECT_TRUE(ops.list_directory(dir.path.string(), &names));
+  dir_status status{}, listed{};
+  EXPECT_TRUE(ops.list_directory(dir.path.string(), &listed, &names));
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{".", "..", "A.BSP", "b"}));
   EXPECT_EQ(ops.stat_directory(dir.path.string(), &status), reach::found);
+  EXPECT_EQ(listed.id.index, status.id.index);
   EXPECT_EQ(ops.stat_directory(dir.file("A.BSP"), &status), reach::dead_end);
-  EXPECT_FALSE(ops.list_directory(dir.file("A.BSP"), &names));
+  EXPECT_FALSE(ops.list_directory(dir.file("A.BSP"), &listed, &names));
+  // No name longer than the system takes can be reached: nothing there is
+  // worth a listing of its folder again.
+  for (size_t length : {size_t{300}, size_t{PATH_MAX}})
+    EXPECT_EQ(ops.pin(std::string(length, 'a')).reached, reach::blocked) << length;
+}
+
+// A folder is listed once per run, however it is reached: through links to
+// it, or by another path.
+TEST(platform_posix_calls, a_folder_is_listed_once_however_it_is_reached) {
+  scratch_dir dir;
+  fs::create_directory(dir.file("maps"));
+  write_file(dir.file("maps/e1m1.bsp"), "OMAP)0");
+  for (const char *link : {"L1", "L2", "L3"})
+    fs::create_symlink("maps", dir.file(link));
+  real() = real_calls();
+  patch_run run = real_run();
+  for (const char *name : {"L1/E1M1", "L2/E1M1", "L3/E1M1", "maps/../maps/E1M1"})
+    EXPECT_EQ(patch_map(make_map_names(dir.file(name), PLATFORM_PATHS), run), patch_result::patched) << name;
+  EXPECT_EQ(real().listings, 1);
 }
 
 // A terminal shows each text at once; a pipe or a file takes large blocks.

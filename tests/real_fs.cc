@@ -4,10 +4,6 @@
 #include <iterator>
 #include <random>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 namespace {
 
 std::filesystem::path unique_temp_path() {
@@ -45,50 +41,52 @@ void remove_write_bits(const std::string &path) {
                                std::filesystem::perm_options::remove);
 }
 
-bool open_refuses_protected_files() {
-#ifdef _WIN32
-  return false;
-#else
-  return geteuid() != 0;
-#endif
-}
-
 namespace {
 
 real_calls the_calls;
-const file_ops &system_ops() { return platform_file_system().ops; }
+const file_ops &system_ops() { return platform_file_ops(); }
 
-file_info query(std::string_view path) {
-  file_info info = system_ops().query(path);
-  if (the_calls.after_query && path == the_calls.map)
-    the_calls.after_query(std::string(path));
-  return info;
+reached_entry pin(std::string_view path) {
+  reached_entry entry = system_ops().pin(path);
+  the_calls.held += entry.pin != NO_HANDLE ? 1 : 0;
+  if (the_calls.after_pin && path == the_calls.map)
+    the_calls.after_pin(std::string(path));
+  return entry;
 }
 
-bool open(std::string_view path, int links, open_file *file) {
-  if (!system_ops().open(path, links, file))
+bool open_for_writing(const reached_entry &entry, os_handle *file) {
+  if (!system_ops().open_for_writing(entry, file))
     return false;
   ++the_calls.opens;
+  ++the_calls.held;
   return true;
 }
 
-bool close(const open_file &file) {
-  ++the_calls.closes;
-  return system_ops().close(file);
+bool close(os_handle handle) {
+  --the_calls.held;
+  return system_ops().close(handle);
+}
+
+bool list_directory(std::string_view path, dir_status *status, std::vector<std::string> *names) {
+  ++the_calls.listings;
+  return system_ops().list_directory(path, status, names);
 }
 
 }  // namespace
 
 real_calls &real() { return the_calls; }
 
-file_system real_file_system() {
-  static const file_ops ops = {
-      query, open, system_ops().write_at, close, system_ops().stat_directory, system_ops().list_directory};
-  file_system system = platform_file_system();
-  return {ops, system.paths, system.names_differ_by_case, std::nullopt, {}};
+patch_run real_run() {
+  static const file_ops ops = {pin,
+                               open_for_writing,
+                               system_ops().write_at,
+                               close,
+                               system_ops().stat_directory,
+                               system_ops().list_directory ? list_directory : nullptr};
+  return {ops, std::nullopt, {}};
 }
 
-patch_result patch_real(const std::string &argument, const std::string &working) {
-  file_system fs = real_file_system();
-  return patch_map({argument, working}, fs);
+patch_result patch_real(const std::string &argument) {
+  patch_run run = real_run();
+  return patch_map(make_map_names(argument, PLATFORM_PATHS), run);
 }
