@@ -4,11 +4,6 @@
 #include "process.h"
 #include "win32.h"
 
-static_assert(CONSOLE_CTRL_C == CTRL_C_EVENT && CONSOLE_CTRL_BREAK == CTRL_BREAK_EVENT &&
-                  CONSOLE_CLOSE == CTRL_CLOSE_EVENT && CONSOLE_LOGOFF == CTRL_LOGOFF_EVENT &&
-                  CONSOLE_SHUTDOWN == CTRL_SHUTDOWN_EVENT,
-              "console events as Win32 numbers them");
-
 namespace {
 
 volatile LONG interrupted = 0;
@@ -23,19 +18,38 @@ volatile LONG writing = 0;
 
 LONG value_of(volatile LONG &flag) { return InterlockedCompareExchange(&flag, 0, 0); }
 
-// A Windows write goes on whatever event comes, so the report waits on its
-// output where one write stays under way for a while: a paused console, a
-// pipe that nobody reads. One that ends meanwhile was only slow.
+// A Windows write goes on whatever event comes, so the report is stuck on
+// its output where one write stays under way for a while: a paused console,
+// a pipe that nobody reads. One that ends meanwhile was only slow.
 bool report_stuck() {
+  const int STEP_MS = 10;
   LONG write = value_of(writes_begun);
-  for (int tries = 0; tries < 20 && value_of(writing) != 0 && value_of(writes_begun) == write; ++tries)
-    Sleep(10);
+  for (int waited = 0; waited < REPORT_STUCK_MS && value_of(writing) != 0 && value_of(writes_begun) == write;
+       waited += STEP_MS)
+    Sleep(STEP_MS);
   return value_of(writing) != 0 && value_of(writes_begun) == write;
+}
+
+// The console events that are interrupts, and their kind.
+bool interrupt_kind_of(DWORD event, interrupt_kind *kind) {
+  switch (event) {
+  case CTRL_C_EVENT:
+  case CTRL_BREAK_EVENT:
+    *kind = interrupt_kind::request;
+    return true;
+  case CTRL_CLOSE_EVENT:
+  case CTRL_LOGOFF_EVENT:
+  case CTRL_SHUTDOWN_EVENT:
+    *kind = interrupt_kind::ending;
+    return true;
+  default:
+    return false;
+  }
 }
 
 BOOL WINAPI on_console_event(DWORD event) {
   interrupt_kind kind{};
-  if (!console_event_kind(event, &kind))
+  if (!interrupt_kind_of(event, &kind))
     return FALSE;
   bool stopping = value_of(interrupted) != 0;
   interrupt_state state{stopping, stopping && report_stuck(), value_of(waiting) != 0};
@@ -106,8 +120,7 @@ bool on_visible_station() {
 // window that is never shown. Wine has no pseudo consoles, whose stand-in
 // windows tell nothing: there the window's visibility is the truth.
 bool windowless_under_wine() {
-  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr)
+  if (ntdll_function("wine_get_version") == nullptr)
     return false;
   auto *is_visible = reinterpret_cast<BOOL(WINAPI *)(HWND)>(window_function("IsWindowVisible"));
   return is_visible == nullptr || is_visible(GetConsoleWindow()) == FALSE;
@@ -118,7 +131,9 @@ bool windowless_under_wine() {
 // or a shortcut; started neither hidden nor minimized; on a window station
 // that is shown; both standard input and output). It closes as the tool
 // ends. Never where the console is shared, hidden or closing, for a service
-// or an unattended task, or where a stream is redirected.
+// or an unattended task, or where a stream is redirected. The console's
+// processes are counted before the window library is loaded, which a test
+// that joins the console waits for (tests/launch.cc).
 bool window_closes_with_tool() {
   HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);

@@ -2,9 +2,10 @@
 // The first stops the batch after the map at hand, and the report goes out
 // with a whole line for every map handled. Any more count as one, however
 // many and however fast they come (a signal to the tool and then to its
-// group, Ctrl-C to a pipeline), but for one that comes while the report
-// waits on its output since the first (a paused terminal, a pipe that
-// nobody reads): that one ends the tool at once, and nothing more is patched.
+// group, Ctrl-C to a pipeline), but for one that finds the report stuck on
+// its output (a paused terminal, a pipe that nobody reads): that one ends the
+// tool at once, as the first would have ended it, and nothing more is
+// patched. A report whose reader reads, however slowly, is never cut.
 #pragma once
 
 enum class interrupt_kind {
@@ -20,15 +21,13 @@ enum class interrupt_response {
 };
 
 struct interrupt_state {
-  bool stopping;        // an interrupt came before
-  bool report_waiting;  // and since then the report waits on its output
-  bool run_over;        // the report is out and the tool waits for a key
+  bool stopping;      // an interrupt came before
+  bool report_stuck;  // since then the report's output has taken nothing for REPORT_STUCK_MS
+  bool run_over;      // the report is out and the tool waits for a key
 };
 
-interrupt_response respond_to_interrupt(interrupt_kind kind, const interrupt_state &state);
+// How long an output that takes nothing is waited on, once a further
+// interrupt has come, before the report counts as stuck.
+constexpr int REPORT_STUCK_MS = 500;
 
-// Console events as Win32 numbers them, and their kind; false for an event
-// that is no interrupt.
-constexpr unsigned long CONSOLE_CTRL_C = 0, CONSOLE_CTRL_BREAK = 1, CONSOLE_CLOSE = 2, CONSOLE_LOGOFF = 5,
-                        CONSOLE_SHUTDOWN = 6;
-bool console_event_kind(unsigned long event, interrupt_kind *kind);
+interrupt_response respond_to_interrupt(interrupt_kind kind, const interrupt_state &state);

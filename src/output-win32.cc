@@ -18,17 +18,26 @@ BOOL write_console(HANDLE out, const void *data, DWORD count, DWORD *written) {
   return WriteConsoleW(out, data, count, written, nullptr);
 }
 
-// Writes all count units of unit bytes each, in chunks that a console takes
-// too, never splitting a character of UTF-16 between two of them. A write
-// that takes nothing has failed.
+// How much of the rest to write at once: UTF-16 for a console in chunks
+// that it takes, never splitting a character between two of them; bytes for
+// a file or pipe in whole lines of at most what a pipe holds.
+size_t next_piece(const char *data, size_t count, size_t unit) {
+  const size_t CONSOLE_CHUNK = 8192;  // consoles refuse very long writes
+  const size_t PIPE_PIECE = 4096;     // an anonymous pipe's own buffer
+  if (unit == 1)
+    return whole_lines_within(std::string_view(data, count), PIPE_PIECE);
+  size_t n = std::min(count, CONSOLE_CHUNK);
+  wchar_t last = 0;
+  if (n < count)
+    memcpy(&last, data + (n - 1) * unit, sizeof last);
+  return n - (IS_HIGH_SURROGATE(last) ? 1 : 0);
+}
+
+// Writes all count units of unit bytes each, piece by piece. A write that
+// takes nothing has failed.
 bool write_all(HANDLE out, const char *data, size_t count, size_t unit, write_call write) {
-  const size_t CHUNK = 8192;  // consoles refuse very long writes
   while (count > 0) {
-    size_t n = std::min(count, CHUNK);
-    wchar_t last = 0;
-    if (unit == sizeof last && n < count)
-      memcpy(&last, data + (n - 1) * unit, sizeof last);
-    n -= IS_HIGH_SURROGATE(last) ? 1 : 0;
+    size_t n = next_piece(data, count, unit);
     DWORD written = 0;
     report_write_begins();
     BOOL wrote = write(out, data, static_cast<DWORD>(n), &written);
@@ -49,6 +58,19 @@ bool console_sink(void *context, const char *data, size_t size) {
                    sizeof(wchar_t), write_console);
 }
 
+// The units in a code page; empty where they are none or it takes them not.
+std::string in_code_page(UINT code_page, DWORD flags, const char *unknown, const std::u16string &units) {
+  std::wstring text = as_wide(units);
+  int length = static_cast<int>(text.size());
+  int bytes =
+      length == 0 ? 0 : WideCharToMultiByte(code_page, flags, text.data(), length, nullptr, 0, unknown, nullptr);
+  std::string encoded(static_cast<size_t>(bytes), '\0');
+  if (bytes != 0 &&
+      WideCharToMultiByte(code_page, flags, text.data(), length, &encoded[0], bytes, unknown, nullptr) != bytes)
+    encoded.clear();
+  return encoded;
+}
+
 // Where redirected output goes, and in which code page its reader decodes it.
 struct redirection {
   HANDLE handle;
@@ -59,25 +81,19 @@ struct redirection {
 // page lacks, never a look-alike that would name another file.
 bool redirected_sink(void *context, const char *data, size_t size) {
   const redirection &to = *static_cast<const redirection *>(context);
-  std::wstring text;
-  to_wide(std::string_view(data, size), &text);
-  if (text.empty())
-    return true;
-  int length = static_cast<int>(text.size());
-  DWORD flags = WC_NO_BEST_FIT_CHARS;
-  const char *unknown = "?";
-  int bytes = WideCharToMultiByte(to.code_page, flags, text.data(), length, nullptr, 0, unknown, nullptr);
-  if (bytes == 0) {
-    // Code pages such as UTF-8 take neither flags nor a default character.
-    flags = 0;
-    unknown = nullptr;
-    bytes = WideCharToMultiByte(to.code_page, flags, text.data(), length, nullptr, 0, unknown, nullptr);
+  std::string_view text(data, size);
+  // A code page that takes these flags holds no character beyond the Basic
+  // Multilingual Plane, so each becomes one "?", not one for each of its two
+  // units. Code pages such as UTF-8 hold them all, and take neither flags
+  // nor a default character.
+  std::u16string units;
+  utf16_from_wtf8(text, &units, u'?');
+  std::string encoded = in_code_page(to.code_page, WC_NO_BEST_FIT_CHARS, "?", units);
+  if (encoded.empty()) {
+    utf16_from_wtf8(text, &units);
+    encoded = in_code_page(to.code_page, 0, nullptr, units);
   }
-  std::string encoded(static_cast<size_t>(bytes), '\0');
-  if (bytes == 0 ||
-      WideCharToMultiByte(to.code_page, flags, text.data(), length, &encoded[0], bytes, unknown, nullptr) != bytes)
-    return false;
-  return write_all(to.handle, encoded.data(), encoded.size(), 1, write_file);
+  return encoded.empty() ? units.empty() : write_all(to.handle, encoded.data(), encoded.size(), 1, write_file);
 }
 
 }  // namespace

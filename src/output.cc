@@ -36,3 +36,12 @@ void write_text(output &out, std::string_view text) {
   append_text(out, text);
   end_text(out);
 }
+
+size_t whole_lines_within(std::string_view data, size_t limit) {
+  if (data.size() <= limit)
+    return data.size();
+  size_t end = data.rfind('\n', limit - 1);
+  if (end == std::string_view::npos)
+    end = data.find('\n', limit);
+  return end == std::string_view::npos ? data.size() : end + 1;
+}

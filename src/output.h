@@ -25,3 +25,8 @@ void end_text(output &out);
 void write_text(output &out, std::string_view text);  // one whole text
 // True when everything written so far reached the sink.
 bool flush_output(output &out);
+
+// How much of data to write at once, where each write ends a line and holds
+// at most limit bytes (what a pipe takes whole or not at all): the whole
+// lines that fit, or the first line alone where even that does not fit.
+size_t whole_lines_within(std::string_view data, size_t limit);

@@ -1,15 +1,12 @@
-// POSIX process: start-up, arguments, the program's path, signals, and the
-// report's output.
+// POSIX process: start-up, arguments, the program's path and signals.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "interrupts.h"
+#include "posix.h"
 #include "process.h"
 
 #ifdef __APPLE__
@@ -27,8 +24,8 @@ void claim_standard_streams() {
 }
 
 const int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP};
-volatile sig_atomic_t interrupt_signal = 0;
-volatile sig_atomic_t report_waiting = 0;  // a write of the report begun since the first is under way
+volatile sig_atomic_t interrupt_signal = 0;  // the one that stopped the batch
+volatile sig_atomic_t interrupted_later = 0;
 
 // The signal's own action ends the process, as its parent's wait then tells.
 void end_by_signal(int signal_number) {
@@ -36,19 +33,14 @@ void end_by_signal(int signal_number) {
   raise(signal_number);
 }
 
+// Only notes what came: whether a later one ends the tool depends on the
+// report's output, which the report's writes look at (output-posix.cc).
 void on_interrupt(int signal_number) {
-  interrupt_state state{interrupt_signal != 0, report_waiting != 0, false};
-  switch (respond_to_interrupt(interrupt_kind::request, state)) {
-  case interrupt_response::stop_batch:
-  case interrupt_response::stop_and_hold:
+  interrupt_state state{interrupt_signal != 0, false, false};
+  if (respond_to_interrupt(interrupt_kind::request, state) == interrupt_response::stop_batch)
     interrupt_signal = signal_number;
-    break;
-  case interrupt_response::end_now:
-    end_by_signal(signal_number);
-    break;
-  case interrupt_response::none:
-    break;
-  }
+  else
+    interrupted_later = 1;
 }
 
 void catch_signals() {
@@ -56,14 +48,15 @@ void catch_signals() {
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
   // No SA_RESTART: an interrupt hands a write that waits on its output back
-  // to the tool, which then knows whether the report is stuck. A file call
+  // to the tool, which then looks whether the report is stuck. A file call
   // that an interrupt cuts short (on a network or FUSE file system) fails,
-  // and its map is reported as not converted, as it was not.
-  // An interrupt that comes while the handler runs for another runs it anew:
-  // each only notes the first, or ends the tool, so nothing is lost.
+  // and its map is reported as not converted, as it was not. The handler
+  // runs for one interrupt at a time, so the first is always the one noted.
   struct sigaction action {};
   action.sa_handler = on_interrupt;
   sigemptyset(&action.sa_mask);
+  for (int signal_number : INTERRUPTS)
+    sigaddset(&action.sa_mask, signal_number);
   for (int signal_number : INTERRUPTS) {
     struct sigaction old {};
     // nohup and background jobs ignore some of them for the tool: so be it.
@@ -71,41 +64,6 @@ void catch_signals() {
       sigaction(signal_number, &action, nullptr);
   }
 }
-
-// One try at a write: the bytes written, 0 where the output took nothing
-// for now (it is full, or an interrupt came), -1 where it failed.
-ssize_t write_once(int fd, const char *data, size_t size) {
-  ssize_t n = write(fd, data, size);
-  if (n != -1)
-    return n == 0 ? -1 : n;  // an output that takes nothing has failed
-  if (errno == EINTR)
-    return 0;
-  if (errno != EAGAIN)  // EWOULDBLOCK too, the same on every system built for
-    return -1;
-  // A non-blocking output that is full: wait until it takes more, or an
-  // interrupt comes; the write that follows tells which.
-  struct pollfd wait_for = {fd, POLLOUT, 0};
-  poll(&wait_for, 1, -1);
-  return 0;
-}
-
-// Writes all of data to fd, whatever interrupts come. A write begun once
-// the batch was asked to stop may wait on its output for ever: another
-// interrupt meanwhile ends the tool.
-bool write_all(int fd, const char *data, size_t size) {
-  while (size > 0) {
-    report_waiting = interrupt_signal != 0 ? 1 : 0;
-    ssize_t n = write_once(fd, data, size);
-    report_waiting = 0;
-    if (n == -1)
-      return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool stdout_sink(void *, const char *data, size_t size) { return write_all(STDOUT_FILENO, data, size); }
 
 }  // namespace
 
@@ -143,24 +101,19 @@ std::string platform_program_path(const char *typed) {
   return typed;
 }
 
-output platform_stdout() { return make_output(stdout_sink, nullptr, isatty(STDOUT_FILENO) != 0, false); }
-
-std::optional<file_id> platform_stdout_file() {
-  struct stat st;
-  if (fstat(STDOUT_FILENO, &st) != 0)
-    return std::nullopt;
-  return file_id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-}
-
 bool platform_interrupted() { return interrupt_signal != 0; }
+bool interrupted_again() { return interrupted_later != 0; }
+
+void end_by_interrupt() {
+  int signal_number = interrupt_signal;
+  end_by_signal(signal_number);
+  // raise() returns where the signal cannot end the process after all.
+  _exit(128 + signal_number);
+}
 
 // A terminal here outlives the tool: nothing waits for a key.
 int platform_end_run(output &, std::string_view, int status) {
-  int signal_number = interrupt_signal;
-  if (signal_number == 0)
-    return status;
-  end_by_signal(signal_number);
-  // raise() returns where the signal cannot end the process after all.
-  // cppcheck-suppress unreachableCode
-  _exit(128 + signal_number);
+  if (platform_interrupted())
+    end_by_interrupt();
+  return status;
 }

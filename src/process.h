@@ -1,7 +1,7 @@
 // The process around the tool's one loop: its start, its arguments, where
 // its report goes, interrupts, and its end. Each platform defines all of it:
-// process-posix.cc; on Win32 process-win32.cc, console-win32.cc and
-// output-win32.cc.
+// process-posix.cc and output-posix.cc; process-win32.cc, console-win32.cc
+// and output-win32.cc.
 #pragma once
 
 #include <optional>

@@ -63,7 +63,7 @@ std::string wtf8_from_utf16(std::u16string_view units) {
   return out;
 }
 
-bool utf16_from_wtf8(std::string_view bytes, std::u16string *units) {
+bool utf16_from_wtf8(std::string_view bytes, std::u16string *units, char16_t beyond_bmp) {
   units->clear();
   bool exact = true;
   for (size_t at = 0; at < bytes.size();) {
@@ -73,7 +73,9 @@ bool utf16_from_wtf8(std::string_view bytes, std::u16string *units) {
       c = REPLACEMENT;
       ++at;
     }
-    if (c >= 0x10000) {
+    if (c >= 0x10000 && beyond_bmp != 0) {
+      units->push_back(beyond_bmp);
+    } else if (c >= 0x10000) {
       units->push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
       units->push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
     } else {

@@ -15,5 +15,7 @@ std::string wtf8_from_utf16(std::u16string_view units);
 bool wtf8_decode(std::string_view bytes, size_t *at, char32_t *c);
 
 // Fills *units, with U+FFFD for each byte that starts no WTF-8 sequence, and
-// returns false if there was any: such a name stands for no file.
-bool utf16_from_wtf8(std::string_view bytes, std::u16string *units);
+// returns false if there was any: such a name stands for no file. Where
+// beyond_bmp is given, each character beyond the Basic Multilingual Plane
+// becomes that one unit, for an encoding that holds none of them.
+bool utf16_from_wtf8(std::string_view bytes, std::u16string *units, char16_t beyond_bmp = 0);

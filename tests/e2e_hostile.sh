@@ -86,9 +86,12 @@ delivered() {
   done
   [ "$windows" != 1 ] || sleep 0.5
 }
-# interrupted SIGNAL... : starts the batch, sends each SIGNAL once it waits, then reads the report.
+# interrupted HOW SIGNAL... : starts the batch and sends each SIGNAL once it waits to write its report.
+# The report is read: HOW "later", once the signals are sent; "slowly", 4 KiB every 5 ms from the
+# first signal on; "after", once the tool has ended (a reader that has stopped).
 interrupted() {
-  local sig pid reader i
+  local how=$1 sig pid reader slow="" i
+  shift
   unpatch_batch
   rm -f "$work/report.fifo"; mkfifo "$work/report.fifo"
   (cd batch && exec env "${signal_setup[@]}" $runner "$tool" "${batch[@]}" >"$work/report.fifo" 2>"$work/err.txt" </dev/null) &
@@ -98,10 +101,17 @@ interrupted() {
   for sig in "$@"; do
     for i in $(seq 1 200); do [[ "$(cat "/proc/$pid/wchan" 2>/dev/null)" == *pipe_write* ]] && break; sleep 0.05; done
     kill -s "$sig" "$pid"; delivered "$pid" "$sig"
+    if [ "$how" = slowly ] && [ -z "$slow" ]; then
+      perl -e 'while (sysread(STDIN, my $b, 4096)) { syswrite(STDOUT, $b); select(undef, undef, undef, 0.005) }' \
+        <&$reader >"$work/out.txt" &
+      slow=$!
+    fi
   done
-  cat <&$reader >"$work/out.txt"
-  exec {reader}<&-
+  [ "$how" != later ] || cat <&$reader >"$work/out.txt"
   wait "$pid" 2>/dev/null; status=$?
+  [ "$how" != after ] || cat <&$reader >"$work/out.txt"
+  [ "$how" != slowly ] || wait "$slow"
+  exec {reader}<&-
 }
 # report_matches_disk NAME STATUS : whole lines in order, each map named patched, every later one untouched.
 report_matches_disk() {
@@ -117,17 +127,20 @@ signal_setup=(--default-signal=INT,TERM,HUP)
 by_signal() { if [ "$windows" = 1 ]; then echo 58; else echo $((128 + $(kill -l "$1"))); fi; }
 signals=(INT TERM HUP); [ "$windows" = 1 ] && signals=(INT)
 for sig in "${signals[@]}"; do
-  interrupted "$sig" 2>/dev/null  # not the shell's note that a job was hung up
+  interrupted later "$sig" 2>/dev/null  # not the shell's note that a job was hung up
   report_matches_disk "SIG$sig" "$(by_signal "$sig")"
 done
-# A second one while the report waits ends the tool at once: lines of maps patched are lost then.
-interrupted INT INT
+# A second one while the report is stuck on a reader that has stopped ends the tool at once, by the
+# first: lines of maps patched are lost then. A reader that reads, however slowly, gets them all.
+interrupted after INT INT
 patched=$(cd batch && md5sum "${batch[@]/%/.bsp}" | grep -c "^$want_sum")
 [ "$status" = "$(by_signal INT)" ] && [ "$(grep -c succeed "$work/out.txt")" -lt "$patched" ] && pass ||
   fail "second interrupt: status $status, $patched maps patched; want $(by_signal INT) at once, lines lost"
+interrupted slowly INT "$([ "$windows" = 1 ] && echo INT || echo TERM)"
+report_matches_disk "a second interrupt while a slow reader reads" "$(by_signal INT)"
 if [ "$windows" != 1 ]; then
   signal_setup=(--ignore-signal=HUP)
-  interrupted HUP
+  interrupted later HUP
   expect "SIGHUP ignored from the start" 0 "$(report_of $size)"$'\n'
 fi
 

@@ -31,6 +31,21 @@ TEST(output, redirected_output_goes_in_large_blocks_of_whole_lines) {
   EXPECT_EQ(b.ends, "\n\n\n");
 }
 
+// Pieces for a pipe: whole lines up to the limit, or one line longer than it.
+TEST(output, whole_lines_within_a_limit) {
+  struct piece_case {
+    const char *data;
+    size_t limit, want;
+  };
+  for (piece_case c : {piece_case{"ab\ncd\n", 6, 6},
+                       {"ab\ncd\n", 5, 3},
+                       {"ab\ncd\n", 3, 3},
+                       {"abcd\nef\n", 3, 5},
+                       {"abcdef", 3, 6},
+                       {"", 3, 0}})
+    EXPECT_EQ(whole_lines_within(c.data, c.limit), c.want) << c.data << " " << c.limit;
+}
+
 TEST(output, a_failed_sink_is_not_called_again) {
   int calls = 0;
   output out =
