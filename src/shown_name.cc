@@ -10,16 +10,20 @@ struct code_points {
 
 // Characters that would change how a line reads instead of showing in it,
 // in order: the C0 and C1 controls and DEL; the line and paragraph
-// separators; surrogates, which are no characters at all; and every
+// separators; surrogates, which are no characters at all; every format
+// character (General_Category Cf: the marks, embeddings and isolates that
+// reorder text laid out in both directions, the interlinear annotations,
+// which hide text, the prepended marks of Arabic and Syriac); and every
 // character that Unicode would have a terminal show as nothing
-// (Default_Ignorable_Code_Point: zero-width spaces and joiners, the marks,
-// embeddings and isolates that reorder text laid out in both directions, the
-// soft hyphen, fillers, variation selectors, tags).
+// (Default_Ignorable_Code_Point: zero-width spaces and joiners, the soft
+// hyphen, fillers, variation selectors, tags).
 constexpr code_points HIDDEN[] = {
-    {0x0000, 0x001F}, {0x007F, 0x009F}, {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},
-    {0x115F, 0x1160}, {0x17B4, 0x17B5}, {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E},
-    {0x2060, 0x206F}, {0x3164, 0x3164}, {0xD800, 0xDFFF},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
-    {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x0600, 0x0605},
+    {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},
+    {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x206F},   {0x3164, 0x3164},   {0xD800, 0xDFFF},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
+    {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
 };
 
 // The first range that ends at c or after decides.

@@ -17,6 +17,10 @@ TEST(shown_name, what_a_terminal_would_act_on_shows_as_a_question_mark) {
   // What shows as nothing: U+200B, U+2069, U+FEFF, a tag (U+E0041) and
   // U+3164; U+2070, U+FFFD and U+F0000, past every such range, show.
   EXPECT_EQ(shown_name("\u200B\u2069\uFEFF\U000E0041\u3164\u2070\uFFFD\U000F0000"), "?????\u2070\uFFFD\U000F0000");
+  // Format characters: an Arabic number sign, an interlinear annotation
+  // anchor, a Kaithi number sign, the last Egyptian format control; U+13440,
+  // past it, shows.
+  EXPECT_EQ(shown_name("\u0600\uFFF9\U000110BD\U0001343F\U00013440"), "????\U00013440");
   // Printable ASCII needs no closer look; the bytes just outside it do.
   EXPECT_TRUE(shows_as_it_is(" AZ~") && !shows_as_it_is("\x1F") && !shows_as_it_is("\x7F"));
 }
