@@ -74,16 +74,16 @@ same_bytes "map reached by links" outside/e2m1.bsp want.bsp
 
 # An argument of over 260 bytes without extension gets it like a short one.
 long_dir=$(printf 'd%.0s' $(seq 1 200)); long_file=$(printf 'f%.0s' $(seq 1 100))
-mkdir "$long_dir"; long_map "$long_dir/$long_file.bsp"
+mkdir "$long_dir"; new_map "$long_dir/$long_file.bsp"; patched_copy "$long_dir/$long_file.bsp" want.bsp
 tool "$long_dir/$long_file"
-expect_lines "long name" $code "${long_dir^^}/${long_file^^}.BSP" "$verdict"
+expect_lines "long name" 0 "${long_dir^^}/${long_file^^}.BSP" "$OK"
 same_bytes "long name" "$long_dir/$long_file.bsp" want.bsp
 
 # A name shorter than the system's path limit whose full path is longer.
 mkdir "$long_dir/$long_file"
-long_map "$long_dir/$long_file/short.bsp"
+new_map "$long_dir/$long_file/short.bsp"; patched_copy "$long_dir/$long_file/short.bsp" want.bsp
 (cd "$long_dir" && $runner "$tool" "$long_file/short" >"$work/out.txt" 2>"$work/err.txt" </dev/null); status=$?
-expect_lines "long full path" $code "${long_file^^}/SHORT.BSP" "$verdict"
+expect_lines "long full path" 0 "${long_file^^}/SHORT.BSP" "$OK"
 same_bytes "long full path" "$long_dir/$long_file/short.bsp" want.bsp
 
 # A map of 5 GiB is patched in place without being read or filled in.

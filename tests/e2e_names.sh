@@ -37,10 +37,10 @@ launch_line_bin() {
 }
 
 # --- names outside the code page, and look-alikes of them -------------------------
-new_map łódź.bsp; new_map マップ.bsp; new_map lódz.bsp; cp lódz.bsp lookalike.orig
+new_map łódź.bsp; new_map マップ.bsp; new_map 😀.bsp; new_map lódz.bsp; cp lódz.bsp lookalike.orig
 patched_copy łódź.bsp want.bsp
-tool łódź マップ
-expect_lines "names outside the code page" 0 łóDź.BSP "$OK" マップ.BSP "$OK"
+tool łódź マップ 😀
+expect_lines "names outside the code page, one ? for each character" 0 łóDź.BSP "$OK" マップ.BSP "$OK" 😀.BSP "$OK"
 same_bytes "Polish name" łódź.bsp want.bsp
 same_bytes "Japanese name" マップ.bsp want.bsp
 same_bytes "look-alike untouched" lódz.bsp lookalike.orig
@@ -93,12 +93,20 @@ same_bytes "dot file untouched" .bsp dot.orig
 # --- long paths ---------------------------------------------------------------------
 long_dir=$(printf 'd%.0s' $(seq 1 200)); long_file=$(printf 'f%.0s' $(seq 1 100))
 mkdir "$long_dir"
+here=$(windows_path "$work")
 for prefix in '\\?\' '\\.\'; do
-  given="$prefix$(windows_path "$work")\\$long_dir\\$long_file"; long_map "$long_dir/$long_file.bsp"
+  given="$prefix$here\\$long_dir\\$long_file"
+  new_map "$long_dir/$long_file.bsp"; patched_copy "$long_dir/$long_file.bsp" want.bsp
   tool "$given"
-  expect_lines "long path given with $prefix" $code "${given^^}.BSP" "$verdict"
+  expect_lines "long path given with $prefix" 0 "${given^^}.BSP" "$OK"
   same_bytes "long path with $prefix" "$long_dir/$long_file.bsp" want.bsp
 done
+# A full path of 261 characters: one long name, whichever build tells it.
+edge=$(printf 'e%.0s' $(seq 1 $((261 - ${#here} - 5)))).bsp
+new_map "$edge"; patched_copy "$edge" want.bsp
+tool "$edge"
+expect_lines "a full path of 261 characters" 0 "${edge^^}" "$OK"
+same_bytes "a full path of 261 characters" "$edge" want.bsp
 tool "$long_dir\\$long_file\\con" "$long_dir\\$long_file\\nul.bsp" "$long_dir\\$long_file\\com1.bsp"
 expect_lines "devices in a long path" 1 "${long_dir^^}\\${long_file^^}\\CON.BSP" "$NO_OPEN" \
   "${long_dir^^}\\${long_file^^}\\NUL.BSP" "$NO_OPEN" "${long_dir^^}\\${long_file^^}\\COM1.BSP" "$NO_OPEN"

@@ -16,10 +16,10 @@
 //       pipe, and copies what comes through; its exit status is returned
 //   launch --short-name PATH
 //       prints the short (8.3) name of PATH
-//   launch --final-name PATH
-//       fails where the system cannot tell the file's own long name
 // Texts are printed in UTF-8.
 #include <windows.h>
+
+#include <psapi.h>
 
 #include <cstdio>
 #include <string>
@@ -103,6 +103,19 @@ bool waits_for_a_key() {
   return (mode & ENABLE_PROCESSED_INPUT) == 0 && screen().find(L"Press any key") != std::wstring::npos;
 }
 
+// Whether the process has loaded the library of that name.
+bool loaded(HANDLE process, const wchar_t *library) {
+  HMODULE modules[512];
+  DWORD size = 0;
+  if (K32EnumProcessModules(process, modules, sizeof modules, &size) == FALSE)
+    return false;
+  wchar_t name[MAX_PATH];
+  for (DWORD i = 0; i < size / sizeof modules[0] && i < 512; ++i)
+    if (K32GetModuleBaseNameW(process, modules[i], name, MAX_PATH) != 0 && _wcsicmp(name, library) == 0)
+      return true;
+  return false;
+}
+
 DWORD status_of(const PROCESS_INFORMATION &process) {
   DWORD status = 126;
   GetExitCodeProcess(process.hProcess, &status);
@@ -138,10 +151,19 @@ int start(const std::wstring &how, const wchar_t *program, const wchar_t *line_f
     SetHandleInformation(pipe_in, HANDLE_FLAG_INHERIT, 0);
     startup.dwFlags |= STARTF_USESTDHANDLES;
   }
+  // A console of its own is the program's alone: the launcher leaves its own
+  // first, and starts the program only once it holds no console at all (Wine
+  // may leave the one who asks for a new console in it).
   PROCESS_INFORMATION process{};
-  DWORD flags = how == L"inherit" ? 0 : CREATE_NEW_CONSOLE;
+  DWORD flags = how == L"inherit" ? 0 : CREATE_NEW_CONSOLE | CREATE_SUSPENDED;
+  if (how != L"inherit")
+    FreeConsole();
   if (!CreateProcessW(program, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup, &process))
     return 126;
+  if (how != L"inherit") {
+    FreeConsole();
+    ResumeThread(process.hThread);
+  }
   if (pipe_in) {
     CloseHandle(startup.hStdOutput);
     char buffer[4096];
@@ -153,14 +175,17 @@ int start(const std::wstring &how, const wchar_t *program, const wchar_t *line_f
     WaitForSingleObject(process.hProcess, INFINITE);
     return static_cast<int>(status_of(process));
   }
-  // Until it ends, or waits for a key; 20 seconds at most.
-  FreeConsole();
+  // Until it ends, or waits for a key; 20 seconds at most. Its console is
+  // joined only once it has loaded the window library, which it does at the
+  // end of its run to tell whether a person sees its window, after it has
+  // counted the processes of its console: joined sooner, the console would
+  // look shared to it.
   for (int tries = 0; tries < 400; ++tries) {
     if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
       print(L"ended " + std::to_wstring(status_of(process)) + L"\n");
       return 0;
     }
-    if (AttachConsole(process.dwProcessId) == FALSE)
+    if (!loaded(process.hProcess, L"user32.dll") || AttachConsole(process.dwProcessId) == FALSE)
       continue;
     if (waits_for_a_key())
       break;
@@ -186,25 +211,12 @@ int print_short_name(const wchar_t *path) {
   return 0;
 }
 
-int check_final_name(const std::wstring &path) {
-  std::wstring verbatim = path.compare(0, 4, L"\\\\?\\") == 0 ? path : L"\\\\?\\" + path;
-  HANDLE file = CreateFileW(verbatim.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  std::wstring name(32768, L'\0');
-  DWORD n = GetFinalPathNameByHandleW(file, &name[0], static_cast<DWORD>(name.size()),
-                                      FILE_NAME_NORMALIZED | VOLUME_NAME_NONE);
-  CloseHandle(file);
-  return n > 0 && n < name.size() ? 0 : 1;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t **argv) {
   std::wstring first = argc > 1 ? argv[1] : L"";
   if (argc == 3 && first == L"--short-name")
     return print_short_name(argv[2]);
-  if (argc == 3 && first == L"--final-name")
-    return check_final_name(argv[2]);
   if ((argc == 5 || argc == 6) && first == L"--console")
     return start(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : L"letter");
   if (argc == 3)
