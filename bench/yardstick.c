@@ -1,22 +1,16 @@
 /* The yardstick: the least a program can do to patch each named map and print
  * the same lines. stat, open, pwrite and close per name; no checks beyond them.
  * Built with -DSAFETY_CALLS it makes the calls the tool makes for its safety
- * rules too, and in the same form: lstat for stat, access before the open,
- * the open without following a last link, fstat after it.
- * BANNER, the tool's own, comes from the build. */
+ * rules instead, and in the same form: the entry pinned without following a
+ * last link (O_PATH) and its fstat for stat, access to the pinned entry
+ * before the open, the open of that same entry through /proc, and the pin
+ * closed after it. BANNER, the tool's own, comes from the build. */
+#define _GNU_SOURCE
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#ifdef SAFETY_CALLS
-#define QUERY lstat
-#define OPEN_FLAGS (O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW)
-#else
-#define QUERY stat
-#define OPEN_FLAGS O_WRONLY
-#endif
 
 int main(int argc, char **argv) {
   fputs(BANNER, stdout);
@@ -32,23 +26,29 @@ int main(int argc, char **argv) {
     printf("Working on file %s : ", name);
     struct stat st;
     int fd;
-    if (QUERY(argv[i], &st) != 0) {
-      printf("failed, file not found\n");
-    }
 #ifdef SAFETY_CALLS
-    else if (faccessat(AT_FDCWD, argv[i], W_OK, AT_EACCESS) != 0) {
+    char pinned[32];
+    int pin = open(argv[i], O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    snprintf(pinned, sizeof pinned, "/proc/self/fd/%d", pin);
+    if (pin < 0 || fstat(pin, &st) != 0) {
+      printf("failed, file not found\n");
+    } else if (faccessat(AT_FDCWD, pinned, W_OK, AT_EACCESS) != 0) {
       printf("failed, no write permission\n");
-    }
+    } else if ((fd = open(pinned, O_WRONLY | O_CLOEXEC)) < 0) {
+#else
+    if (stat(argv[i], &st) != 0) {
+      printf("failed, file not found\n");
+    } else if ((fd = open(argv[i], O_WRONLY)) < 0) {
 #endif
-    else if ((fd = open(argv[i], OPEN_FLAGS)) < 0) {
       printf("failed, cannot open the file \n");
     } else {
-#ifdef SAFETY_CALLS
-      fstat(fd, &st);
-#endif
       printf(pwrite(fd, "\x2a", 1, 4) == 1 ? "succeed\n" : "failed\n");
       close(fd);
     }
+#ifdef SAFETY_CALLS
+    if (pin >= 0)
+      close(pin);
+#endif
   }
   return 0;
 }

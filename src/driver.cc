@@ -33,10 +33,11 @@ int run_tool(const std::string &program_path, const std::vector<std::string_view
   write_text(out, SEPARATOR_TEXT);
   bool all_patched = true;
   bool memory_ran_out = false;
+  map_names names;
   for (std::string_view argument : arguments) {
     if (interrupted() || memory_ran_out)
       break;
-    map_names names = make_map_names(argument, PLATFORM_PATHS);
+    make_map_names(argument, PLATFORM_PATHS, &names);
     write_progress_text(out, names.working);
     std::optional<patch_result> result;  // none for a name that is no map name
     if (is_map_name(names.working, PLATFORM_PATHS))

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -50,8 +50,8 @@ constexpr int FOLDER_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
 // The pinned entry as /proc names it: that name leads to the entry itself,
 // whatever its path leads to by now.
 struct pinned_path {
-  char text[32];
-  explicit pinned_path(int pin) { snprintf(text, sizeof text, "/proc/self/fd/%d", pin); }
+  char text[32] = "/proc/self/fd/";
+  explicit pinned_path(int pin) { *std::to_chars(text + strlen(text), text + sizeof text - 1, pin).ptr = '\0'; }
 };
 
 int reopen_for_writing(int pin) { return open(pinned_path(pin).text, O_WRONLY | O_CLOEXEC); }

@@ -4,9 +4,6 @@
 
 namespace {
 
-// The extension the working name gets, as people type it.
-constexpr std::string_view TYPED_EXTENSION = ".bsp";
-
 bool is_drive(std::string_view start) {
   char c = start.size() == 2 ? upper_byte(start[0]) : '\0';
   return c >= 'A' && c <= 'Z' && start[1] == ':';
@@ -36,12 +33,9 @@ bool has_extension(std::string_view name, path_syntax paths) {
 }
 
 std::string make_working_name(std::string_view argument, path_syntax paths) {
-  bool extension = has_extension(argument, paths);
-  std::string name(argument.size() + (extension ? 0 : 1 + MAP_EXTENSION.size()), '.');
-  std::transform(argument.begin(), argument.end(), name.begin(), upper_byte);
-  if (!extension)
-    MAP_EXTENSION.copy(&name[argument.size() + 1], MAP_EXTENSION.size());
-  return name;
+  map_names names;
+  make_map_names(argument, paths, &names);
+  return names.working;
 }
 
 bool is_map_name(std::string_view working_name, path_syntax paths) {
@@ -57,9 +51,13 @@ bool is_map_file_name(std::string_view name, path_syntax paths) {
                     [](char c, char tag) { return upper_byte(c) == tag; });
 }
 
-map_names make_map_names(std::string_view argument, path_syntax paths) {
-  map_names names{make_working_name(argument, paths), std::string(argument)};
-  if (names.working.size() != argument.size())
-    names.typed += TYPED_EXTENSION;
-  return names;
+void make_map_names(std::string_view argument, path_syntax paths, map_names *names) {
+  names->typed.assign(argument);
+  if (!has_extension(argument, paths)) {
+    names->typed += '.';
+    for (char c : MAP_EXTENSION)  // as people type it, in lower case
+      names->typed += static_cast<char>(c - 'A' + 'a');
+  }
+  names->working.resize(names->typed.size());
+  std::transform(names->typed.begin(), names->typed.end(), names->working.begin(), upper_byte);
 }

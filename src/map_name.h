@@ -46,4 +46,6 @@ struct map_names {
   std::string typed;
 };
 
-map_names make_map_names(std::string_view argument, path_syntax paths);
+// Makes an argument's names into *names. The room they hold serves the next
+// argument's, so that a batch makes its names without asking for memory.
+void make_map_names(std::string_view argument, path_syntax paths, map_names *names);

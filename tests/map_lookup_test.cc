@@ -20,8 +20,10 @@ protected:
 std::string found(const std::string &argument) {
   if (!run)
     run.emplace(fake_run());
+  map_names names;
+  make_map_names(argument, PLATFORM_PATHS, &names);
   reached_entry file;
-  bool found = find_file(make_map_names(argument, PLATFORM_PATHS), run->ops, run->listings, &file);
+  bool found = find_file(names, run->ops, run->listings, &file);
   if (file.pin != NO_HANDLE)
     run->ops.close(file.pin);
   return found ? file.own_name.value_or("?") : "";

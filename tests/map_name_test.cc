@@ -76,7 +76,8 @@ TEST(map_name, a_drive_stands_before_the_last_component) {
 TEST(map_name, typed_name_keeps_the_case_as_typed) {
   for (auto [argument, typed] :
        {std::pair{"e1m1", "e1m1.bsp"}, {"Maps/E1m1", "Maps/E1m1.bsp"}, {"e1m1.BSP", "e1m1.BSP"}, {"", ".bsp"}}) {
-    map_names names = make_map_names(argument, path_syntax::posix);
+    map_names names;
+    make_map_names(argument, path_syntax::posix, &names);
     EXPECT_EQ(names.typed, typed);
     EXPECT_EQ(names.working, make_working_name(argument, path_syntax::posix));
   }

@@ -50,7 +50,9 @@ TEST(map_patch, the_first_step_that_fails_decides_and_only_a_map_is_opened) {
     fake().failing = c.failing;
     fake().report_to = c.report_to;
     patch_run run = fake_run();
-    EXPECT_EQ(patch_map(make_map_names("m.bsp", PLATFORM_PATHS), run), c.want) << c.what;
+    map_names names;
+    make_map_names("m.bsp", PLATFORM_PATHS, &names);
+    EXPECT_EQ(patch_map(names, run), c.want) << c.what;
     EXPECT_EQ(fake().files["M.BSP"].data, c.left) << c.what;
     EXPECT_EQ(fake().opens, c.opened ? 1 : 0) << c.what;
     EXPECT_EQ(fake().held, 0) << c.what;

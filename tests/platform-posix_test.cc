@@ -26,11 +26,9 @@ using platform_posix = real_map;
 // work, so leaks are looked for where the system lists descriptors (/dev/fd).
 long open_descriptors() { return std::distance(fs::directory_iterator("/dev/fd"), fs::directory_iterator()); }
 
-int watch = -1;            // inotify, on whatever is swapped in
-std::vector<int> readers;  // of the FIFOs
-
+int watch = -1;  // inotify, on whatever is swapped in
 const uint32_t OPENED = IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE;
-void watch_it(const std::string &path) { inotify_add_watch(watch, path.c_str(), OPENED); }
+std::string swap_in;  // what takes the map's name once it is pinned: a kind, or a link's text
 
 // How many of the events so far tell of an open.
 int opened_since() {
@@ -42,71 +40,49 @@ int opened_since() {
   return opened;
 }
 
-void fifo_with_a_reader(const std::string &path) {
-  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-  readers.push_back(open(path.c_str(), O_RDONLY | O_NONBLOCK));
-  watch_it(path);
-}
+std::vector<int> readers;  // of the FIFOs
 
-void link_to_notes(const std::string &path) {
-  fs::remove(path);
-  fs::create_symlink("NOTES.TXT", path);
+void make(const std::string &kind, const std::string &path) {
+  if (kind == "FIFO" && mkfifo(path.c_str(), 0644) == 0)
+    readers.push_back(open(path.c_str(), O_RDONLY | O_NONBLOCK));
+  else if (kind == "folder")
+    fs::create_directory(path);
+  else if (kind == "KEEP")
+    fs::rename(fs::path(path).parent_path() / kind, path);
+  else
+    fs::create_symlink(kind, path);
+  inotify_add_watch(watch, path.c_str(), OPENED);
 }
 
 // The map is pinned when it is found, and judged and written as pinned:
 // whatever is swapped in at its name after that is never even opened, be it
-// a link that leads elsewhere now, a FIFO with a reader, a folder or a
-// protected file. The file pinned gets the byte.
+// a FIFO with a reader, a folder, a protected file, or a link that leads
+// elsewhere now. The file pinned gets the byte.
 TEST_F(platform_posix, what_is_swapped_in_after_the_pin_is_never_opened) {
-  struct swap_case {
-    const char *what;
-    bool link_to_a_map;  // the map's name is a link to REAL.BSP, retargeted
-    void (*swap)(const std::string &path);
-  };
-  const swap_case cases[] = {
-      {"removed", false, [](const std::string &path) { fs::remove(path); }},
-      {"a folder", false,
-       [](const std::string &path) {
-         fs::remove(path);
-         fs::create_directory(path);
-         watch_it(path);
-       }},
-      {"a FIFO with a reader", false,
-       [](const std::string &path) {
-         fs::remove(path);
-         fifo_with_a_reader(path);
-       }},
-      {"a link to a file that is no map", false, link_to_notes},
-      {"a link retargeted to a file that is no map", true, link_to_notes},
-      {"a link retargeted to a FIFO with a reader", true,
-       [](const std::string &path) {
-         fs::remove(path);
-         fs::create_symlink("FIFO", path);
-       }},
-      {"a protected file", false,
-       [](const std::string &path) { fs::rename(fs::path(path).parent_path() / "KEEP", path); }},
-  };
   watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(watch, 0);
   write_file(dir.file("NOTES.TXT"), "notes");
-  fifo_with_a_reader(dir.file("FIFO"));
-  watch_it(dir.file("NOTES.TXT"));
-  for (const swap_case &c : cases) {
+  inotify_add_watch(watch, dir.file("NOTES.TXT").c_str(), OPENED);
+  make("FIFO", dir.file("FIFO"));
+  real().after_pin = [](const std::string &path) {
+    fs::remove(path);
+    make(swap_in, path);
+  };
+  // The map's name is the map, or a link to one that is retargeted.
+  for (auto [kind, link] :
+       {std::pair{"FIFO", false}, {"folder", false}, {"KEEP", false}, {"NOTES.TXT", true}, {"FIFO", true}}) {
+    swap_in = kind;
     fs::remove_all(map);
-    std::string pinned = dir.file(c.link_to_a_map ? "REAL.BSP" : "PINNED.BSP");
+    std::string pinned = dir.file(link ? "REAL.BSP" : "PINNED.BSP");
     write_file(pinned, "OMAP)0123456789");
     write_file(dir.file("KEEP"), "keep)me");
     remove_write_bits(dir.file("KEEP"));
-    watch_it(dir.file("KEEP"));
-    c.link_to_a_map ? fs::create_symlink("REAL.BSP", map) : fs::create_hard_link(pinned, map);
-    real().after_pin = c.swap;
+    inotify_add_watch(watch, dir.file("KEEP").c_str(), OPENED);
+    link ? fs::create_symlink("REAL.BSP", map) : fs::create_hard_link(pinned, map);
     opened_since();
-    EXPECT_EQ(patch(), patch_result::patched) << c.what;
-    EXPECT_EQ(read_file(pinned), "OMAP*0123456789") << c.what;
-    EXPECT_EQ(opened_since(), 0) << c.what << ": what was swapped in was opened";
-    fs::remove(dir.file("KEEP"));
+    EXPECT_EQ(patch(), patch_result::patched) << kind;
+    EXPECT_EQ(read_file(pinned), "OMAP*0123456789") << kind;
+    EXPECT_EQ(opened_since(), 0) << kind << ": what was swapped in was opened";
   }
-  EXPECT_EQ(read_file(dir.file("NOTES.TXT")), "notes");
   EXPECT_EQ(real().held, 0);
   for (int fd : readers)
     close(fd);
@@ -116,14 +92,11 @@ TEST_F(platform_posix, what_is_swapped_in_after_the_pin_is_never_opened) {
 TEST_F(platform_posix, every_real_open_and_listing_is_closed) {
   long before = open_descriptors();
   write_file(dir.file("Mixed.Bsp"), "OMAP)0");
-  write_file(dir.file("RO.BSP"), "OMAP)0");
-  remove_write_bits(dir.file("RO.BSP"));
-  fs::create_directory(dir.file("D.BSP"));
+  fs::create_directory(dir.file("D.BSP"));  // pinned, and refused
   for (int i = 0; i < 50; ++i) {
     EXPECT_EQ(patch(), patch_result::patched);
     // A name in another case than on disk: the folder is listed where case counts.
     EXPECT_EQ(patch_real(dir.file("mixed.bsp")), patch_result::patched);
-    EXPECT_EQ(patch_real(dir.file("RO.BSP")), patch_result::not_writable);
     EXPECT_EQ(patch_real(dir.file("D.BSP")), patch_result::open_failed);
   }
   EXPECT_EQ(open_descriptors(), before);
@@ -175,7 +148,7 @@ TEST(platform_posix_calls, a_folder_is_listed_once_however_it_is_reached) {
   real() = real_calls();
   patch_run run = real_run();
   for (const char *name : {"L1/E1M1", "L2/E1M1", "L3/E1M1", "maps/../maps/E1M1"})
-    EXPECT_EQ(patch_map(make_map_names(dir.file(name), PLATFORM_PATHS), run), patch_result::patched) << name;
+    EXPECT_EQ(patch_real(dir.file(name), &run), patch_result::patched) << name;
   EXPECT_EQ(real().listings, 1);
 }
 

@@ -86,7 +86,9 @@ patch_run real_run() {
   return {ops, std::nullopt, {}};
 }
 
-patch_result patch_real(const std::string &argument) {
-  patch_run run = real_run();
-  return patch_map(make_map_names(argument, PLATFORM_PATHS), run);
+patch_result patch_real(const std::string &argument, patch_run *run) {
+  patch_run own = real_run();
+  map_names names;
+  make_map_names(argument, PLATFORM_PATHS, &names);
+  return patch_map(names, run != nullptr ? *run : own);
 }

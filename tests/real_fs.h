@@ -34,8 +34,8 @@ struct real_calls {
 real_calls &real();
 // A run on the real calls.
 patch_run real_run();
-// A patch in a run of its own.
-patch_result patch_real(const std::string &argument);
+// A patch, in a run of its own unless one is given.
+patch_result patch_real(const std::string &argument, patch_run *run = nullptr);
 
 // A fresh map in a scratch folder, patched through real_run().
 class real_map : public ::testing::Test {
