@@ -145,17 +145,17 @@ if [ "$windows" != 1 ]; then
 fi
 
 # --- signals that come at once, cut anywhere: every map patched keeps its whole line ---
-# timeout signals the tool and then its group, at a quarter, a half and three
-# quarters of a full run; then two kills back to back. The report goes to a
-# file. (Windows takes a command line of at most 32,767 characters.)
+# timeout, told to stop, signals the tool and then its group: once a quarter, a
+# half and three quarters of the maps are patched; then two kills back to back.
+# The report goes to a file. (Windows takes a command line of at most 32,767
+# characters.)
 count=20000; [ "$windows" = 1 ] && count=2500
 mkdir many; cd many || exit 1
 perl -e 'for (1 .. shift) { open(my $f, ">", sprintf("m%05d.bsp", $_)) or die; print $f "OMAP\x29-" }' $count
 many=(m*.bsp)
 unpatch_many() { perl -e 'for (@ARGV) { open(my $f, "+<", $_) or die; sysseek($f, 4, 0); syswrite($f, "\x29") }' "$@"; }
-for run in cold warm; do  # a run on maps the system has read once
-  start=$(date +%s%N); tool "${many[@]}"; full=$(( ($(date +%s%N) - start) / 1000000 )); unpatch_many "${many[@]}"
-done
+# once_patched MAP : until MAP is patched, or the tool (the last job) has ended.
+once_patched() { until [ "$(od -An -c -j4 -N1 "$1")" = "   *" ] || ! kill -0 $! 2>/dev/null; do sleep 0.01; done; }
 # cut_run NAME : whole lines only, and the maps they call patched are those patched, the first of the
 # batch; counts the runs cut mid-batch, and leaves the maps new again.
 cut_run() {
@@ -170,12 +170,12 @@ cut_run() {
 }
 cut=0
 for quarter in 1 2 3; do
-  timeout -s INT "$(awk "BEGIN { print $full * $quarter / 4000 }")" $runner "$tool" "${many[@]}" >"$work/out.txt" 2>/dev/null </dev/null
-  cut_run "timeout at $quarter/4 of a run"
+  timeout -s INT 3600 $runner "$tool" "${many[@]}" >"$work/out.txt" 2>/dev/null </dev/null &
+  once_patched "${many[$((count * quarter / 4))]}"; kill -INT $!; wait $!
+  cut_run "timeout at $quarter/4 of a batch"
 done
 env --default-signal=INT $runner "$tool" "${many[@]}" >"$work/out.txt" 2>/dev/null </dev/null &
-until [ "$(od -An -c -j4 -N1 "${many[99]}")" = "   *" ] || ! kill -0 $! 2>/dev/null; do sleep 0.01; done
-kill -INT $!; kill -INT $!; wait $!
+once_patched "${many[99]}"; kill -INT $!; kill -INT $!; wait $!
 cut_run "two kills back to back"
 cd "$work" || exit 1
 [ "$cut" -ge 2 ] && pass || fail "signals that come at once: $cut of 4 runs cut mid-batch, want several"

@@ -3,6 +3,7 @@
 // is the argument upper-cased, with ".BSP" after it exactly where it has no
 // extension, and it is a map name exactly where it ends in ".BSP" after
 // something that is neither a separator nor, on Win32, a drive alone.
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -45,9 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size) {
   bool win32 = (data[0] & 1) != 0;
   path_syntax paths = win32 ? path_syntax::win32 : path_syntax::posix;
   std::string argument(reinterpret_cast<const char *>(data + 1), size - 1);
+  // The C library's upper case, in the C locale that a program starts in.
   std::string want = argument;
   for (char &c : want)
-    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (!model_has_extension(argument, win32))
     want += ".BSP";
   std::string working = make_working_name(argument, paths);
