@@ -92,35 +92,100 @@ install(CODE "set(o2z_made_folders \"\")
   endforeach()" ALL_COMPONENTS)
 
 # The notices go wherever the program goes, for a static one. Where they could
-# not be gathered, installing what would hold them fails.
-function(o2z_install_notices destination component)
+# not be gathered, installing what would hold them fails. FILE: the notices,
+# as that package holds them.
+function(o2z_install_notices file destination component)
   if(NOT O2Z_LINKED_STATICALLY)
     return()
   elseif(o2z_notices_missing)
     install(CODE "message(FATAL_ERROR \"No third-party notices:${o2z_notices_missing} see the configure step\")"
             COMPONENT ${component} ${ARGN})
   else()
-    install(FILES "${O2Z_NOTICES}" DESTINATION "${destination}" COMPONENT ${component} ${ARGN})
+    install(FILES "${file}" DESTINATION "${destination}" COMPONENT ${component} ${ARGN})
   endif()
 endfunction()
 
-# README.md links the pages in docs/, so they go wherever it goes.
+# The man page, for every package: as a page to read with man (POSIX), and
+# rendered as plain text beside the .exe (Windows).
+set(man_page "${CMAKE_BINARY_DIR}/olum2zavik.1")
+configure_file(man/olum2zavik.1.in "${man_page}" @ONLY)
+
+# Each package's README.md names only what that package holds: the man page
+# and the licence as it keeps them, and the source where the README speaks of
+# building and testing. README.md marks those places (<!-- man -->, <!--
+# licence -->, <!-- set-up -->, <!-- building -->); the source's own README
+# is the one with them as they stand.
 file(GLOB o2z_doc_pages CONFIGURE_DEPENDS docs/*.md)
-function(o2z_install_readme destination component)
-  install(FILES README.md DESTINATION "${destination}" COMPONENT ${component} ${ARGN})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
+function(o2z_package_readme variant man licence)
+  file(READ README.md text)
+  set(source "The source, with how to build and test it, is the release file `olum2zavik-${PROJECT_VERSION}.tar.gz`.")
+  foreach(marked "man|${man}" "licence|${licence}" "set-up|" "building|${source}")
+    string(FIND "${marked}" "|" bar)
+    string(SUBSTRING "${marked}" 0 ${bar} marker)
+    math(EXPR bar "${bar} + 1")
+    string(SUBSTRING "${marked}" ${bar} -1 replacement)
+    string(FIND "${text}" "<!-- ${marker} -->" begin)
+    string(FIND "${text}" "<!-- /${marker} -->" end)
+    string(LENGTH "<!-- /${marker} -->" length)
+    math(EXPR end "${end} + ${length}")
+    string(SUBSTRING "${text}" 0 ${begin} head)
+    string(SUBSTRING "${text}" ${end} -1 tail)
+    set(text "${head}${replacement}${tail}")
+  endforeach()
+  file(WRITE "${CMAKE_BINARY_DIR}/readme/${variant}/README.md" "${text}")
+endfunction()
+
+# README.md of VARIANT and the pages it links, for a package.
+function(o2z_install_readme variant destination component)
+  install(FILES "${CMAKE_BINARY_DIR}/readme/${variant}/README.md" DESTINATION "${destination}" COMPONENT ${component}
+          ${ARGN})
   install(FILES ${o2z_doc_pages} DESTINATION "${destination}/docs" COMPONENT ${component} ${ARGN})
 endfunction()
 
 if(WIN32)
-  # The .exe beside README.md, LICENSE and the notices, where Windows users look.
+  # The .exe beside README.md, LICENSE, the notices and the man page as
+  # text, every text file with the CR LF line ends that the Notepad of
+  # Windows 7 and 8.1 needs.
+  set(o2z_text "${CMAKE_BINARY_DIR}/windows-text")
+  o2z_package_readme(zip "`olum2zavik.txt`, beside this file" "see `LICENSE`")
+  find_program(O2Z_GROFF groff)
+  if(O2Z_GROFF)
+    execute_process(COMMAND "${O2Z_GROFF}" -man -Tascii -P-cbou "${man_page}" OUTPUT_FILE "${o2z_text}.man.txt"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  else()
+    message(WARNING "No groff: the .zip holds no man page (olum2zavik.txt); Debian: groff")
+  endif()
+  foreach(pair "${CMAKE_BINARY_DIR}/readme/zip/README.md|README.md" "${CMAKE_SOURCE_DIR}/LICENSE|LICENSE"
+               "${O2Z_NOTICES}|THIRD-PARTY-NOTICES.txt" "${o2z_text}.man.txt|olum2zavik.txt")
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    if(EXISTS "${from}")
+      file(READ "${from}" text)
+      string(REPLACE "\n" "\r\n" text "${text}")
+      file(WRITE "${o2z_text}/${to}" "${text}")
+    endif()
+  endforeach()
+  foreach(page ${o2z_doc_pages})
+    get_filename_component(name "${page}" NAME)
+    file(READ "${page}" text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE "${o2z_text}/docs/${name}" "${text}")
+  endforeach()
   install(TARGETS olum2zavik RUNTIME DESTINATION . COMPONENT tool)
-  install(FILES LICENSE DESTINATION . COMPONENT docs)
-  o2z_install_readme(. docs)
-  o2z_install_notices(. docs)
+  install(FILES "${o2z_text}/README.md" "${o2z_text}/LICENSE" DESTINATION . COMPONENT docs)
+  install(DIRECTORY "${o2z_text}/docs" DESTINATION . COMPONENT docs)
+  if(O2Z_GROFF)
+    install(FILES "${o2z_text}/olum2zavik.txt" DESTINATION . COMPONENT docs)
+  endif()
+  o2z_install_notices("${o2z_text}/THIRD-PARTY-NOTICES.txt" . docs)
 else()
   install(TARGETS olum2zavik RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT tool)
-  set(man_page "${CMAKE_BINARY_DIR}/olum2zavik.1")
-  configure_file(man/olum2zavik.1.in "${man_page}" @ONLY)
+  o2z_package_readme(install "`man olum2zavik`" "see `LICENSE`, beside this file")
+  o2z_package_readme(archive "`man -l share/man/man1/olum2zavik.1`, from this folder" "see `LICENSE`")
+  o2z_package_readme(debian "`man olum2zavik`" "see `/usr/share/doc/olum2zavik/copyright`")
+  o2z_package_readme(rpm "`man olum2zavik`" "see `/usr/share/licenses/olum2zavik/LICENSE`")
 
   # The copyright file in Debian's format, with the licence text of LICENSE.
   # Each line indented by one blank, an empty one written " .".
@@ -150,16 +215,16 @@ else()
   # distribution's conventions.
   install(FILES "${man_page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT man)
   install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT docs)
-  o2z_install_readme("${CMAKE_INSTALL_DOCDIR}" docs)
-  o2z_install_notices("${CMAKE_INSTALL_DOCDIR}" docs)
+  o2z_install_readme(install "${CMAKE_INSTALL_DOCDIR}" docs)
+  o2z_install_notices("${O2Z_NOTICES}" "${CMAKE_INSTALL_DOCDIR}" docs)
   install(FILES LICENSE DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
-  o2z_install_readme(. archive EXCLUDE_FROM_ALL)
-  o2z_install_notices(. archive EXCLUDE_FROM_ALL)
+  o2z_install_readme(archive . archive EXCLUDE_FROM_ALL)
+  o2z_install_notices("${O2Z_NOTICES}" . archive EXCLUDE_FROM_ALL)
   foreach(package debian rpm)
     install(FILES "${CMAKE_BINARY_DIR}/olum2zavik.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1"
             COMPONENT ${package} EXCLUDE_FROM_ALL)
-    o2z_install_readme("${CMAKE_INSTALL_DOCDIR}" ${package} EXCLUDE_FROM_ALL)
-    o2z_install_notices("${CMAKE_INSTALL_DOCDIR}" ${package} EXCLUDE_FROM_ALL)
+    o2z_install_readme(${package} "${CMAKE_INSTALL_DOCDIR}" ${package} EXCLUDE_FROM_ALL)
+    o2z_install_notices("${O2Z_NOTICES}" "${CMAKE_INSTALL_DOCDIR}" ${package} EXCLUDE_FROM_ALL)
   endforeach()
   install(FILES "${CMAKE_BINARY_DIR}/debian/copyright" "${CMAKE_BINARY_DIR}/debian/changelog.gz"
           DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT debian EXCLUDE_FROM_ALL)
