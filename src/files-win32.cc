@@ -72,10 +72,10 @@ std::optional<std::string> object_name(HANDLE file) {
   using query_object = LONG(WINAPI *)(HANDLE, int, void *, ULONG, ULONG *);
   auto query = reinterpret_cast<query_object>(ntdll_function("NtQueryObject"));
   const int OBJECT_NAME_INFORMATION = 1;
-  std::vector<UNICODE_STRING> buffer(1 + 65536 / sizeof(UNICODE_STRING));  // the name follows its header
+  constexpr ULONG BYTES = sizeof(UNICODE_STRING) + 65536;  // the name follows its header
+  std::vector<UNICODE_STRING> buffer(BYTES / sizeof(UNICODE_STRING) + 1);
   ULONG size = 0;
-  if (query == nullptr || query(file, OBJECT_NAME_INFORMATION, buffer.data(),
-                                static_cast<ULONG>(buffer.size() * sizeof(UNICODE_STRING)), &size) != 0)
+  if (query == nullptr || query(file, OBJECT_NAME_INFORMATION, buffer.data(), BYTES, &size) != 0)
     return std::nullopt;
   return from_wide(std::wstring_view(buffer[0].Buffer, buffer[0].Length / sizeof(wchar_t)));
 }
