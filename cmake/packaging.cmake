@@ -112,15 +112,16 @@ configure_file(man/olum2zavik.1.in "${man_page}" @ONLY)
 
 # Each package's README.md names only what that package holds: the man page
 # and the licence as it keeps them, and the source where the README speaks of
-# building and testing. README.md marks those places (<!-- man -->, <!--
-# licence -->, <!-- set-up -->, <!-- building -->); the source's own README
-# is the one with them as they stand.
+# building, testing and making release files. README.md marks those places
+# (<!-- man -->, <!-- licence -->, <!-- set-up -->, <!-- building -->, <!--
+# release -->); the source's own README is the one with them as they stand.
 file(GLOB o2z_doc_pages CONFIGURE_DEPENDS docs/*.md)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
 function(o2z_package_readme variant man licence)
   file(READ README.md text)
   set(source "The source, with how to build and test it, is the release file `olum2zavik-${PROJECT_VERSION}.tar.gz`.")
-  foreach(marked "man|${man}" "licence|${licence}" "set-up|" "building|${source}")
+  foreach(marked "man|${man}" "licence|${licence}" "set-up|" "building|${source}"
+                 "release|whose README says how to make them")
     string(FIND "${marked}" "|" bar)
     string(SUBSTRING "${marked}" 0 ${bar} marker)
     math(EXPR bar "${bar} + 1")
