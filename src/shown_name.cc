@@ -1,5 +1,8 @@
 #include "shown_name.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "wtf8.h"
 
 namespace {
@@ -37,9 +40,18 @@ bool is_hidden(char32_t c) {
 }  // namespace
 
 bool shows_as_it_is(std::string_view name) {
-  // Printable ASCII shows as it is; any other byte needs a closer look.
-  for (char c : name)
-    if (static_cast<unsigned char>(c - 0x20) >= 0x5F)
+  // Printable ASCII, 0x20 to 0x7E, shows as it is; any other byte needs a
+  // closer look. Eight bytes at a time: whether any is below 0x20, or above
+  // 0x7E (the high bit of the byte, or of the byte plus one).
+  constexpr uint64_t ONES = 0x0101010101010101, HIGH = 0x8080808080808080;
+  size_t at = 0;
+  for (uint64_t bytes = 0; at + sizeof bytes <= name.size(); at += sizeof bytes) {
+    memcpy(&bytes, name.data() + at, sizeof bytes);
+    if (((((bytes - ONES * 0x20) & ~bytes) | ((bytes + ONES) | bytes)) & HIGH) != 0)
+      return false;
+  }
+  for (; at < name.size(); ++at)
+    if (static_cast<unsigned char>(name[at] - 0x20) >= 0x5F)
       return false;
   return true;
 }

@@ -21,8 +21,13 @@ TEST(shown_name, what_a_terminal_would_act_on_shows_as_a_question_mark) {
   // anchor, a Kaithi number sign, the last Egyptian format control; U+13440,
   // past it, shows.
   EXPECT_EQ(shown_name("\u0600\uFFF9\U000110BD\U0001343F\U00013440"), "????\U00013440");
-  // Printable ASCII needs no closer look; the bytes just outside it do.
-  EXPECT_TRUE(shows_as_it_is(" AZ~") && !shows_as_it_is("\x1F") && !shows_as_it_is("\x7F"));
+  // Printable ASCII needs no closer look, wherever it stands; the bytes just
+  // outside it, and any from 0x80, do.
+  std::string printable = " !/09AZaz~ ~ABCDEFGH";
+  EXPECT_TRUE(shows_as_it_is(printable));
+  for (size_t at = 0; at < printable.size(); ++at)
+    for (char outside : {'\0', '\x1F', '\x7F', '\x80', '\xFF'})
+      EXPECT_FALSE(shows_as_it_is(std::string(printable).replace(at, 1, 1, outside))) << at << " " << int(outside);
 }
 
 }  // namespace
