@@ -132,8 +132,8 @@ bool windowless_under_wine() {
 // that is shown; both standard input and output). It closes as the tool
 // ends. Never where the console is shared, hidden or closing, for a service
 // or an unattended task, or where a stream is redirected. The console's
-// processes are counted before the window library is loaded, which a test
-// that joins the console waits for (tests/launch.cc).
+// processes are counted here, at the end: at the start, Wine may still count
+// the program that made the console for the tool.
 bool window_closes_with_tool() {
   HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);

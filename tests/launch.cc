@@ -19,8 +19,6 @@
 // Texts are printed in UTF-8.
 #include <windows.h>
 
-#include <psapi.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,14 +36,23 @@ void print(const std::wstring &text) {
   WriteFile(out, utf8.data(), static_cast<DWORD>(bytes), &written, nullptr);
 }
 
+// Inherited by the programs started, as their standard handles.
 HANDLE open_console(const wchar_t *name) {
-  return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                     nullptr);
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
+                     0, nullptr);
 }
 
-// The lines of the console the launcher is attached to, up to its cursor.
-std::wstring screen() {
-  HANDLE console = open_console(L"CONOUT$");
+// The console a program is started in, as the launcher keeps it: its screen
+// and its keyboard, whether or not the launcher is attached to it.
+struct console {
+  HANDLE screen;
+  HANDLE keyboard;
+};
+
+// The lines of the console, up to its cursor.
+std::wstring screen(const console &window) {
+  HANDLE console = window.screen;
   CONSOLE_SCREEN_BUFFER_INFO info{};
   GetConsoleScreenBufferInfo(console, &info);
   std::wstring row(static_cast<size_t>(info.dwSize.X), L' '), text;
@@ -54,13 +61,11 @@ std::wstring screen() {
     ReadConsoleOutputCharacterW(console, &row[0], static_cast<DWORD>(row.size()), COORD{0, y}, &n);
     text += row.substr(0, row.find_last_not_of(L' ') + 1) + L"\n";
   }
-  CloseHandle(console);
   return text;
 }
 
-// Presses keys in the console the launcher is attached to (see KEYS above);
-// its input stays open, to tell what the tool leaves unread.
-HANDLE press(const std::wstring &keys) {
+// Presses keys in the console (see KEYS above).
+void press(const console &window, const std::wstring &keys) {
   struct stroke {
     WORD key;
     wchar_t typed;
@@ -86,34 +91,17 @@ HANDLE press(const std::wstring &keys) {
   }
   records.back().EventType = KEY_EVENT;
   records.back().Event.KeyEvent = {TRUE, 1, 'X', 0, {L'x'}, 0};
-  HANDLE keyboard = open_console(L"CONIN$");
   DWORD n = 0;
   if (keys != L"none")
-    WriteConsoleInputW(keyboard, records.data(), static_cast<DWORD>(records.size()), &n);
-  return keyboard;
+    WriteConsoleInputW(window.keyboard, records.data(), static_cast<DWORD>(records.size()), &n);
 }
 
-// Whether the tool in the console the launcher is attached to waits for a
-// key: its prompt shows, and it reads keys (it has turned processed input off).
-bool waits_for_a_key() {
-  HANDLE keyboard = open_console(L"CONIN$");
+// Whether the tool in the console waits for a key: its prompt shows, and it
+// reads keys (it has turned processed input off).
+bool waits_for_a_key(const console &window) {
   DWORD mode = ENABLE_PROCESSED_INPUT;
-  GetConsoleMode(keyboard, &mode);
-  CloseHandle(keyboard);
-  return (mode & ENABLE_PROCESSED_INPUT) == 0 && screen().find(L"Press any key") != std::wstring::npos;
-}
-
-// Whether the process has loaded the library of that name.
-bool loaded(HANDLE process, const wchar_t *library) {
-  HMODULE modules[512];
-  DWORD size = 0;
-  if (K32EnumProcessModules(process, modules, sizeof modules, &size) == FALSE)
-    return false;
-  wchar_t name[MAX_PATH];
-  for (DWORD i = 0; i < size / sizeof modules[0] && i < 512; ++i)
-    if (K32GetModuleBaseNameW(process, modules[i], name, MAX_PATH) != 0 && _wcsicmp(name, library) == 0)
-      return true;
-  return false;
+  GetConsoleMode(window.keyboard, &mode);
+  return (mode & ENABLE_PROCESSED_INPUT) == 0 && screen(window).find(L"Press any key") != std::wstring::npos;
 }
 
 DWORD status_of(const PROCESS_INFORMATION &process) {
@@ -151,19 +139,24 @@ int start(const std::wstring &how, const wchar_t *program, const wchar_t *line_f
     SetHandleInformation(pipe_in, HANDLE_FLAG_INHERIT, 0);
     startup.dwFlags |= STARTF_USESTDHANDLES;
   }
-  // A console of its own is the program's alone: the launcher leaves its own
-  // first, and starts the program only once it holds no console at all (Wine
-  // may leave the one who asks for a new console in it).
-  PROCESS_INFORMATION process{};
-  DWORD flags = how == L"inherit" ? 0 : CREATE_NEW_CONSOLE | CREATE_SUSPENDED;
-  if (how != L"inherit")
+  // A console of its own is the program's alone, as one that Explorer makes:
+  // the launcher makes it, keeps its screen and keyboard, and leaves it before
+  // the program starts, never to join it again. A program in it sees itself
+  // alone there, whenever it looks. A piped one gets a hidden console of its
+  // own from the system.
+  console window{};
+  if (how != L"inherit" && how != L"piped") {
     FreeConsole();
+    AllocConsole();
+    window = {open_console(L"CONOUT$"), open_console(L"CONIN$")};
+    startup.dwFlags |= STARTF_USESTDHANDLES;
+    startup.hStdInput = window.keyboard;
+    startup.hStdOutput = startup.hStdError = window.screen;
+  }
+  PROCESS_INFORMATION process{};
+  DWORD flags = how == L"inherit" ? 0 : how == L"piped" ? CREATE_NEW_CONSOLE : CREATE_SUSPENDED;
   if (!CreateProcessW(program, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup, &process))
     return 126;
-  if (how != L"inherit") {
-    FreeConsole();
-    ResumeThread(process.hThread);
-  }
   if (pipe_in) {
     CloseHandle(startup.hStdOutput);
     char buffer[4096];
@@ -175,29 +168,21 @@ int start(const std::wstring &how, const wchar_t *program, const wchar_t *line_f
     WaitForSingleObject(process.hProcess, INFINITE);
     return static_cast<int>(status_of(process));
   }
-  // Until it ends, or waits for a key; 20 seconds at most. Its console is
-  // joined only once it has loaded the window library, which it does at the
-  // end of its run to tell whether a person sees its window, after it has
-  // counted the processes of its console: joined sooner, the console would
-  // look shared to it.
-  for (int tries = 0; tries < 400; ++tries) {
+  FreeConsole();
+  ResumeThread(process.hThread);
+  // Until it ends, or waits for a key; 20 seconds at most.
+  for (int tries = 0; tries < 400 && !waits_for_a_key(window); ++tries) {
     if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
       print(L"ended " + std::to_wstring(status_of(process)) + L"\n");
       return 0;
     }
-    if (!loaded(process.hProcess, L"user32.dll") || AttachConsole(process.dwProcessId) == FALSE)
-      continue;
-    if (waits_for_a_key())
-      break;
-    FreeConsole();
   }
-  print(L"waited\n" + screen());
-  HANDLE keyboard = press(keys);
+  print(L"waited\n" + screen(window));
+  press(window, keys);
   if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
     TerminateProcess(process.hProcess, 124);
   DWORD unread = 0;
-  GetNumberOfConsoleInputEvents(keyboard, &unread);
-  CloseHandle(keyboard);
+  GetNumberOfConsoleInputEvents(window.keyboard, &unread);
   print(L"then ended " + std::to_wstring(status_of(process)) + L", " + std::to_wstring(unread) + L" unread\n");
   return 0;
 }
