@@ -10,6 +10,7 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "file_system.h"
@@ -42,41 +43,39 @@ private:
   int fd_;
 };
 
+file_id id_of(const struct stat &st) { return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}; }
+
 #if defined(__linux__)
 // Held without access to its data: no FIFO is waited on, no device woken.
 constexpr int PIN_FLAGS = O_PATH | O_NOFOLLOW | O_CLOEXEC;
 constexpr int FOLDER_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 // The pinned entry as /proc names it: that name leads to the entry itself,
-// whatever its path leads to by now.
+// whatever its path leads to by now. The number ends where the zeros begin.
 struct pinned_path {
   char text[32] = "/proc/self/fd/";
-  explicit pinned_path(int pin) { *std::to_chars(text + strlen(text), text + sizeof text - 1, pin).ptr = '\0'; }
+  explicit pinned_path(int pin) { std::to_chars(text + strlen(text), std::end(text), pin); }
 };
 
 int reopen_for_writing(int pin) { return open(pinned_path(pin).text, O_WRONLY | O_CLOEXEC); }
 #else
 // Without O_PATH (macOS) an entry is held open to read, without waiting, and
 // opened again for writing by the path the system gives for it, where it
-// must still be the same file: a FIFO or device swapped in under a race may
-// be opened to read there, never written. A map that may only be written
-// cannot be held.
+// must still be the same file: what is swapped in at that path under a race
+// may be opened there, never written. A map that may only be written cannot
+// be held.
 constexpr int PIN_FLAGS = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 struct pinned_path {
-  char text[PATH_MAX];
-  explicit pinned_path(int pin) {
-    if (fcntl(pin, F_GETPATH, text) == -1)
-      text[0] = '\0';
-  }
+  char text[PATH_MAX] = "";
+  explicit pinned_path(int pin) { fcntl(pin, F_GETPATH, text); }
 };
 
 int reopen_for_writing(int pin) {
-  struct stat pinned, opened;
   owned_fd fd(open(pinned_path(pin).text, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  bool same = fd.get() != -1 && fstat(pin, &pinned) == 0 && fstat(fd.get(), &opened) == 0 &&
-              pinned.st_dev == opened.st_dev && pinned.st_ino == opened.st_ino;
+  struct stat held, opened;
+  bool same = fstat(pin, &held) == 0 && fstat(fd.get(), &opened) == 0 && same_file(id_of(held), id_of(opened));
   return same ? fd.release() : -1;
 }
 #endif
@@ -124,8 +123,6 @@ bool follow_link(path_at *to) {
 }
 
 bool has_write_bit(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
-
-file_id id_of(const struct stat &st) { return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}; }
 
 entry_kind kind_of(mode_t mode) {
   return S_ISREG(mode) ? entry_kind::regular_file : S_ISDIR(mode) ? entry_kind::directory : entry_kind::other;

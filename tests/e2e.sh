@@ -176,9 +176,9 @@ else
   ln -s /dev/null null.bsp
   tool null
   expect_lines "link to a device" 1 NULL.BSP "$NO_OPEN"
-  ln -s nowhere.bsp dangling.bsp; ln -s loop.bsp loop.bsp
-  tool dangling loop
-  expect_lines "dangling link, link loop" 1 DANGLING.BSP "$NOT_FOUND" LOOP.BSP "$NOT_FOUND"
+  ln -s nowhere.bsp dangling.bsp; ln -s loop.bsp loop.bsp; ln -s loops loops
+  tool dangling loop loops/e1m1
+  expect_lines "dangling link, link loops" 1 DANGLING.BSP "$NOT_FOUND" LOOP.BSP "$NOT_FOUND" LOOPS/E1M1.BSP "$NOT_FOUND"
   # Two links whose texts together outgrow one path: each is read from its own folder.
   dots=$(printf './%.0s' $(seq 1 1500)); new_map outside/e2m2.bsp; patched_copy outside/e2m2.bsp want.bsp
   ln -s "${dots}lt2.bsp" pack/lt1.bsp; ln -s "${dots}../outside/e2m2.bsp" pack/lt2.bsp
