@@ -122,8 +122,6 @@ bool follow_link(path_at *to) {
   return true;
 }
 
-bool has_write_bit(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
-
 entry_kind kind_of(mode_t mode) {
   return S_ISREG(mode) ? entry_kind::regular_file : S_ISDIR(mode) ? entry_kind::directory : entry_kind::other;
 }
@@ -169,7 +167,7 @@ reached_entry held_entry(owned_fd *held, const struct stat &st, const path_at &t
   entry.kind = kind_of(st.st_mode);
   // No write bit for anyone is the read-only mark, and it binds root too; the
   // kernel's own test covers the rest, read-only mounts among them.
-  entry.writable = has_write_bit(st.st_mode) && may_write(held->get());
+  entry.writable = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && may_write(held->get());
   entry.own_name = own_name_of(to.path);
   entry.id = id_of(st);
   entry.pin = held->release();
