@@ -90,13 +90,17 @@ delivered() {
 # The report is read: HOW "later", once the signals are sent; "slowly", 4 KiB every 5 ms from the
 # first signal on; "after", once the tool has ended (a reader that has stopped).
 interrupted() {
-  local how=$1 sig pid reader slow="" i
+  local how=$1 sig pid reader hold slow="" i
   shift
   unpatch_batch
   rm -f "$work/report.fifo"; mkfifo "$work/report.fifo"
+  # For a slow reader, a pipe of one page (set while held open both ways), so that most of the
+  # report still waits in the tool when the signals come.
+  exec {hold}<>"$work/report.fifo"
+  [ "$how" != slowly ] || perl -e 'fcntl(STDIN, 1031, 4096) or die "F_SETPIPE_SZ: $!"' <&$hold
+  exec {reader}<"$work/report.fifo" {hold}<&-
   (cd batch && exec env "${signal_setup[@]}" $runner "$tool" "${batch[@]}" >"$work/report.fifo" 2>"$work/err.txt" </dev/null) &
   pid=$!
-  exec {reader}<"$work/report.fifo"
   # Each once it waits to write the report (Wine reads pipes of its own while it starts).
   for sig in "$@"; do
     for i in $(seq 1 200); do [[ "$(cat "/proc/$pid/wchan" 2>/dev/null)" == *pipe_write* ]] && break; sleep 0.05; done
