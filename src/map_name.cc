@@ -13,9 +13,9 @@ bool is_drive(std::string_view start) {
 // component has no dot but at its first byte, which starts a name, not an
 // extension. A drive ("Z:") stands before the first component, not in it.
 bool find_extension(std::string_view name, path_syntax paths, std::string_view *extension) {
-  size_t end = name.size();  // of the part before the extension
-  while (end > 0 && name[end - 1] != '.' && !is_separator(name[end - 1], paths))
-    --end;
+  // The part before the extension ends after the last dot or separator.
+  auto last = std::find_if(name.rbegin(), name.rend(), [paths](char c) { return c == '.' || is_separator(c, paths); });
+  size_t end = static_cast<size_t>(name.rend() - last);
   if (end < 2 || name[end - 1] != '.')
     return false;
   size_t before = end - 2;  // the byte before the dot
