@@ -8,6 +8,7 @@ constexpr size_t MAX_PATH_LENGTH = 260;  // Win32's MAX_PATH
 constexpr std::u16string_view VERBATIM = u"\\\\?\\";
 constexpr std::u16string_view DEVICE = u"\\\\.\\";
 constexpr std::u16string_view NT_OBJECTS = u"\\??\\";
+constexpr std::u16string_view UNC = u"UNC\\";  // after VERBATIM: a share
 
 bool starts_with(std::u16string_view text, std::u16string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -60,7 +61,7 @@ name_kind kind_of_path(std::u16string_view path) {
   if (starts_with(rest, VERBATIM) || starts_with(rest, DEVICE) || starts_with(rest, NT_OBJECTS)) {
     rest.remove_prefix(VERBATIM.size());
     bool drive = starts_with_drive(rest) && rest.size() >= 3 && rest[2] == u'\\';
-    bool share = same_ignoring_case(rest.substr(0, 4), u"UNC\\") && !is_object_share(rest.substr(4));
+    bool share = same_ignoring_case(rest.substr(0, UNC.size()), UNC) && !is_object_share(rest.substr(UNC.size()));
     if (!drive && !share)
       return name_kind::device;
   } else if (starts_with(rest, u"\\\\") && is_object_share(rest.substr(2))) {
@@ -84,6 +85,6 @@ std::u16string call_path(std::u16string_view name, std::u16string_view full) {
   if (starts_with(full, DEVICE))
     return std::u16string(VERBATIM).append(full.substr(DEVICE.size()));
   if (starts_with(full, u"\\\\"))
-    return std::u16string(VERBATIM).append(u"UNC\\").append(full.substr(2));
+    return std::u16string(VERBATIM).append(UNC).append(full.substr(2));
   return std::u16string(VERBATIM).append(full);
 }

@@ -88,7 +88,8 @@ delivered() {
 }
 # interrupted HOW SIGNAL... : starts the batch and sends each SIGNAL once it waits to write its report.
 # The report is read: HOW "later", once the signals are sent; "slowly", 4 KiB every 5 ms from the
-# first signal on; "after", once the tool has ended (a reader that has stopped).
+# first signal on; "after", once the tool has ended (a reader that has stopped), while the last
+# signal comes again every 0.1 s, as a user presses Ctrl-C again and again (100 at most).
 interrupted() {
   local how=$1 sig pid reader hold slow="" i
   shift
@@ -112,6 +113,10 @@ interrupted() {
     fi
   done
   [ "$how" != later ] || cat <&$reader >"$work/out.txt"
+  presses=0
+  while [ "$how" = after ] && [ $presses -lt 100 ] && [[ $(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null) == [!ZX]* ]]; do
+    kill -s "$sig" "$pid" 2>/dev/null; presses=$((presses + 1)); sleep 0.1
+  done
   wait "$pid" 2>/dev/null; status=$?
   [ "$how" != after ] || cat <&$reader >"$work/out.txt"
   [ "$how" != slowly ] || wait "$slow"
@@ -138,8 +143,8 @@ done
 # first: lines of maps patched are lost then. A reader that reads, however slowly, gets them all.
 interrupted after INT INT
 patched=$(cd batch && md5sum "${batch[@]/%/.bsp}" | grep -c "^$want_sum")
-[ "$status" = "$(by_signal INT)" ] && [ "$(grep -c succeed "$work/out.txt")" -lt "$patched" ] && pass ||
-  fail "second interrupt: status $status, $patched maps patched; want $(by_signal INT) at once, lines lost"
+[ "$status" = "$(by_signal INT)" ] && [ "$(grep -c succeed "$work/out.txt")" -lt "$patched" ] && [ $presses -lt 100 ] &&
+  pass || fail "second interrupt: status $status, $patched maps patched, $presses presses; want $(by_signal INT) at once, lines lost"
 interrupted slowly INT "$([ "$windows" = 1 ] && echo INT || echo TERM)"
 report_matches_disk "a second interrupt while a slow reader reads" "$(by_signal INT)"
 if [ "$windows" != 1 ]; then
