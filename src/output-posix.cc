@@ -25,12 +25,10 @@ int64_t now_ms() {
 // until REPORT_STUCK_MS after it either: a terminal paused with Ctrl-S, a
 // pipe that nobody reads. One that reads, however slowly, is not stuck.
 bool output_stuck(int fd, int64_t stalled) {
-  for (int64_t left; (left = stalled + REPORT_STUCK_MS - now_ms()) > 0;) {
-    struct pollfd out = {fd, POLLOUT, 0};
-    int ready = poll(&out, 1, static_cast<int>(left));
-    if (ready != -1 || errno != EINTR)
-      return ready == 0;
-  }
+  struct pollfd out = {fd, POLLOUT, 0};
+  for (int64_t left; (left = stalled + REPORT_STUCK_MS - now_ms()) > 0;)
+    if (poll(&out, 1, static_cast<int>(left)) > 0)
+      return false;
   return true;
 }
 
