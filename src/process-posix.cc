@@ -51,12 +51,11 @@ void catch_signals() {
   // to the tool, which then looks whether the report is stuck. A file call
   // that an interrupt cuts short (on a network or FUSE file system) fails,
   // and its map is reported as not converted, as it was not. The handler
-  // runs for one interrupt at a time, so the first is always the one noted.
+  // runs with every signal held back, one interrupt at a time, so the first
+  // is always the one noted.
   struct sigaction action {};
   action.sa_handler = on_interrupt;
-  sigemptyset(&action.sa_mask);
-  for (int signal_number : INTERRUPTS)
-    sigaddset(&action.sa_mask, signal_number);
+  sigfillset(&action.sa_mask);
   for (int signal_number : INTERRUPTS) {
     struct sigaction old {};
     // nohup and background jobs ignore some of them for the tool: so be it.
