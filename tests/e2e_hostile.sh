@@ -88,8 +88,8 @@ delivered() {
 }
 # interrupted HOW SIGNAL... : starts the batch and sends each SIGNAL once it waits to write its report.
 # The report is read: HOW "later", once the signals are sent; "slowly", 4 KiB every 5 ms from the
-# first signal on; "after", once the tool has ended (a reader that has stopped), while the last
-# signal comes again every 0.1 s, as a user presses Ctrl-C again and again (100 at most).
+# first signal on; "after", once the tool has ended (a reader that has stopped); "pressed", as
+# "after", while the last signal comes again every 0.1 s, as Ctrl-C pressed again and again.
 interrupted() {
   local how=$1 sig pid reader hold slow="" i
   shift
@@ -114,11 +114,11 @@ interrupted() {
   done
   [ "$how" != later ] || cat <&$reader >"$work/out.txt"
   presses=0
-  while [ "$how" = after ] && [ $presses -lt 100 ] && [[ $(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null) == [!ZX]* ]]; do
+  while [ "$how" = pressed ] && [ $presses -lt 100 ] && [[ $(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null) == [!ZX]* ]]; do
     kill -s "$sig" "$pid" 2>/dev/null; presses=$((presses + 1)); sleep 0.1
   done
   wait "$pid" 2>/dev/null; status=$?
-  [ "$how" != after ] || cat <&$reader >"$work/out.txt"
+  [[ $how != after && $how != pressed ]] || cat <&$reader >"$work/out.txt"
   [ "$how" != slowly ] || wait "$slow"
   exec {reader}<&-
 }
@@ -141,10 +141,12 @@ for sig in "${signals[@]}"; do
 done
 # A second one while the report is stuck on a reader that has stopped ends the tool at once, by the
 # first: lines of maps patched are lost then. A reader that reads, however slowly, gets them all.
-interrupted after INT INT
-patched=$(cd batch && md5sum "${batch[@]/%/.bsp}" | grep -c "^$want_sum")
-[ "$status" = "$(by_signal INT)" ] && [ "$(grep -c succeed "$work/out.txt")" -lt "$patched" ] && [ $presses -lt 100 ] &&
-  pass || fail "second interrupt: status $status, $patched maps patched, $presses presses; want $(by_signal INT) at once, lines lost"
+for how in after pressed; do
+  interrupted $how INT INT
+  patched=$(cd batch && md5sum "${batch[@]/%/.bsp}" | grep -c "^$want_sum")
+  [ "$status" = "$(by_signal INT)" ] && [ "$(grep -c succeed "$work/out.txt")" -lt "$patched" ] && [ $presses -lt 100 ] &&
+    pass || fail "second interrupt, $how: status $status, $patched patched, $presses presses; want $(by_signal INT) at once, lines lost"
+done
 interrupted slowly INT "$([ "$windows" = 1 ] && echo INT || echo TERM)"
 report_matches_disk "a second interrupt while a slow reader reads" "$(by_signal INT)"
 if [ "$windows" != 1 ]; then
