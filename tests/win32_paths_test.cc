@@ -7,10 +7,10 @@ namespace {
 // Every spelling of the object space, of devices and of streams is refused
 // from the text alone, but for one that leads to a drive or a share's file.
 TEST(win32_paths, only_a_path_to_a_file_is_a_file) {
-  for (std::u16string_view path :
-       {u"e1m1.bsp", u"C:\\maps\\e1m1.bsp", u"\\\\?\\C:\\e1m1.bsp", u"\\??\\c:\\e1m1.bsp", u"//?/C:/e1m1.bsp",
-        u"\\\\.\\C:\\e1m1.bsp", u"\\\\?\\unc\\server\\share\\e1m1.bsp", u"\\\\s\\pipes\\x", u"com0.bsp", u"COM10.BSP",
-        u"console.bsp", u"nulx.bsp", u"lpt\u00B4.bsp", u"maps.con\\e1m1.bsp", u"\\\\?\\a:\\x", u"\\\\?\\z:\\x"})
+  for (std::u16string_view path : {u"e1m1.bsp", u"C:\\maps\\e1m1.bsp", u"\\\\?\\C:\\e1m1.bsp", u"\\??\\c:\\e1m1.bsp",
+                                   u"//?/C:/e1m1.bsp", u"\\\\.\\C:\\e1m1.bsp", u"\\\\?\\unc\\server\\share\\e1m1.bsp",
+                                   u"\\\\s\\pipes\\x", u"com0.bsp", u"COM10.BSP", u"console.bsp", u"nulx.bsp",
+                                   u"lpt\u00B4.bsp", u"maps.con\\e1m1.bsp", u"\\\\?\\a:\\x", u"\\\\?\\z:\\x", u"\\\\s"})
     EXPECT_EQ(kind_of_path(path), name_kind::file) << std::string(path.begin(), path.end());
   for (std::u16string_view path :
        {u"\\??\\PIPE\\X.BSP", u"//?/PIPE/X.BSP", u"\\\\.\\COM1", u"\\\\?\\GLOBALROOT\\Device\\Null.bsp", u"\\\\?\\C:",
