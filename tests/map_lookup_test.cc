@@ -65,6 +65,9 @@ TEST_F(map_lookup, no_name_is_queried_twice) {
   fake().pins = 0;
   EXPECT_EQ(found("maps/gone"), "");
   EXPECT_EQ(fake().pins, 2);
+  fake().pins = 0;  // a folder that cannot be reached: nothing in it is asked for
+  EXPECT_EQ(found("../x/e1m1"), "");
+  EXPECT_EQ(fake().pins, 2);
   fake().pins = 0;  // typed as the working name: one whole name
   EXPECT_EQ(found("MAPS/E1M1.BSP"), "maps/E1m1.Bsp");
   EXPECT_EQ(fake().pins, 3);

@@ -43,7 +43,7 @@ TEST(wtf8, the_units_are_those_of_the_bytes_alone) {
   EXPECT_EQ(units, u"E1M1");
   // For an encoding without characters beyond the Basic Multilingual Plane:
   // one unit for each of them, a lone surrogate and U+FFFF as they are.
-  EXPECT_TRUE(utf16_from_wtf8("a\xF0\x9F\x98\x80\xF0\xA0\xAE\xB7\xED\xA0\x80\xEF\xBF\xBF", &units, u'?'));
+  EXPECT_TRUE(utf16_from_wtf8("a\xF0\x9F\x98\x80\xF0\x90\x80\x80\xED\xA0\x80\xEF\xBF\xBF", &units, u'?'));
   EXPECT_EQ(units, (std::u16string{u'a', u'?', u'?', 0xD800, 0xFFFF}));
 }
 
