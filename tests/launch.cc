@@ -52,13 +52,12 @@ struct console {
 
 // The lines of the console, up to its cursor.
 std::wstring screen(const console &window) {
-  HANDLE console = window.screen;
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  GetConsoleScreenBufferInfo(console, &info);
+  GetConsoleScreenBufferInfo(window.screen, &info);
   std::wstring row(static_cast<size_t>(info.dwSize.X), L' '), text;
   for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
     DWORD n = 0;
-    ReadConsoleOutputCharacterW(console, &row[0], static_cast<DWORD>(row.size()), COORD{0, y}, &n);
+    ReadConsoleOutputCharacterW(window.screen, &row[0], static_cast<DWORD>(row.size()), COORD{0, y}, &n);
     text += row.substr(0, row.find_last_not_of(L' ') + 1) + L"\n";
   }
   return text;
