@@ -43,7 +43,7 @@ constexpr os_handle NO_HANDLE = -1;
 struct reached_entry {
   reach reached = reach::none;
   entry_kind kind = entry_kind::other;
-  bool writable = false;  // no read-only mark, and the system would let this user write it
+  bool writable = false;  // no read-only mark; whether this user may write it, the open tells
   // Its name after every link and alias on the way, where the system tells it.
   std::optional<std::string> own_name;
   file_id id{};
@@ -66,6 +66,10 @@ struct dir_status {
   file_time changed;
 };
 
+// How an open for writing went: refused for want of permission (a
+// protected file, a read-only mount), or failed otherwise.
+enum class open_outcome { opened, not_permitted, failed };
+
 // How a write at an offset went. The system refuses the offset itself only
 // where the handle cannot take one (a pipe, say).
 enum class write_outcome { written, bad_offset, failed };
@@ -78,7 +82,7 @@ struct file_ops {
   reached_entry (*pin)(std::string_view path);
   // Opens the pinned entry itself for writing, whatever its path leads to
   // by now. Never creates or truncates a file.
-  bool (*open_for_writing)(const reached_entry &entry, os_handle *file);
+  open_outcome (*open_for_writing)(const reached_entry &entry, os_handle *file);
   // Writes all size bytes at offset; a short write has failed.
   write_outcome (*write_at)(os_handle file, uint64_t offset, const void *data, size_t size);
   bool (*close)(os_handle handle);

@@ -4,6 +4,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#if defined(__linux__)
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,15 +52,50 @@ file_id id_of(const struct stat &st) { return {static_cast<uint64_t>(st.st_dev),
 // Held without access to its data: no FIFO is waited on, no device woken.
 constexpr int PIN_FLAGS = O_PATH | O_NOFOLLOW | O_CLOEXEC;
 constexpr int FOLDER_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
+constexpr long PROC_SUPER_MAGIC = 0x9fa0;
 
-// The pinned entry as /proc names it: that name leads to the entry itself,
-// whatever its path leads to by now. The number ends where the zeros begin.
-struct pinned_path {
-  char text[32] = "/proc/self/fd/";
-  explicit pinned_path(int pin) { std::to_chars(text + strlen(text), std::end(text), pin); }
+// A descriptor's number as its name in a folder of descriptors.
+struct fd_name {
+  char text[16] = {};  // zero-filled, so the digits are always followed by a zero byte
+  explicit fd_name(int fd) { std::to_chars(text, std::end(text) - 1, fd); }
 };
 
-int reopen_for_writing(int pin) { return open(pinned_path(pin).text, O_WRONLY | O_CLOEXEC); }
+// This process's own descriptors as the process file system shows them,
+// held once a run: each entry there opens the file that the descriptor of
+// its number holds, whatever its path leads to by now. Taken only where the
+// folder is that file system and shows a pipe made just now, which no other
+// process holds, under its number: an ordinary folder laid out like it (in a
+// chroot, say), or another process's, could lead anywhere.
+int open_descriptor_folder() {
+  owned_fd folder(open("/proc/self/fd", FOLDER_FLAGS));
+  struct statfs system {};
+  int probe[2];
+  if (folder.get() == -1 || fstatfs(folder.get(), &system) != 0 || system.f_type != PROC_SUPER_MAGIC ||
+      pipe2(probe, O_CLOEXEC) != 0)
+    return -1;
+  owned_fd read_end(probe[0]), write_end(probe[1]);
+  struct stat shown {}, held {};
+  bool own = fstatat(folder.get(), fd_name(probe[0]).text, &shown, 0) == 0 && fstat(probe[0], &held) == 0 &&
+             same_file(id_of(shown), id_of(held));
+  return own ? folder.release() : -1;
+}
+
+// Kept once had; asked for again while it cannot be had (descriptors may run out for a while).
+int descriptor_folder() {
+  static owned_fd folder;
+  if (folder.get() == -1)
+    folder = owned_fd(open_descriptor_folder());
+  return folder.get();
+}
+
+int reopen_for_writing(int pin) {
+  int folder = descriptor_folder();
+  if (folder == -1) {
+    errno = ENOENT;  // no way to the held file: it cannot be opened
+    return -1;
+  }
+  return openat(folder, fd_name(pin).text, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+}
 #else
 // Without O_PATH (macOS) an entry is held open to read, without waiting, and
 // opened again for writing by the path the system gives for it, where it
@@ -67,20 +105,18 @@ int reopen_for_writing(int pin) { return open(pinned_path(pin).text, O_WRONLY | 
 constexpr int PIN_FLAGS = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-struct pinned_path {
-  char text[PATH_MAX] = "";
-  explicit pinned_path(int pin) { fcntl(pin, F_GETPATH, text); }
-};
-
 int reopen_for_writing(int pin) {
-  owned_fd fd(open(pinned_path(pin).text, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  char path[PATH_MAX] = "";
+  if (fcntl(pin, F_GETPATH, path) == -1)
+    return -1;
+  owned_fd fd(open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat held, opened;
   bool same = fstat(pin, &held) == 0 && fstat(fd.get(), &opened) == 0 && same_file(id_of(held), id_of(opened));
+  if (!same && fd.get() != -1)
+    errno = ENOENT;  // another file took the name: not this one's permission
   return same ? fd.release() : -1;
 }
 #endif
-
-bool may_write(int pin) { return faccessat(AT_FDCWD, pinned_path(pin).text, W_OK, AT_EACCESS) == 0; }
 
 // As the kernel's own limit on links followed in one path.
 constexpr int MAX_HOPS = 40;
@@ -166,8 +202,8 @@ reached_entry held_entry(owned_fd *held, const struct stat &st, const path_at &t
   entry.reached = reach::found;
   entry.kind = kind_of(st.st_mode);
   // No write bit for anyone is the read-only mark, and it binds root too; the
-  // kernel's own test covers the rest, read-only mounts among them.
-  entry.writable = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && may_write(held->get());
+  // open for writing asks the kernel the rest, read-only mounts among them.
+  entry.writable = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
   entry.own_name = own_name_of(to.path);
   entry.id = id_of(st);
   entry.pin = held->release();
@@ -190,9 +226,11 @@ reached_entry posix_pin(std::string_view path) {
   }
 }
 
-bool posix_open_for_writing(const reached_entry &entry, os_handle *file) {
+open_outcome posix_open_for_writing(const reached_entry &entry, os_handle *file) {
   *file = reopen_for_writing(static_cast<int>(entry.pin));
-  return *file != -1;
+  if (*file != -1)
+    return open_outcome::opened;
+  return errno == EACCES || errno == EPERM || errno == EROFS ? open_outcome::not_permitted : open_outcome::failed;
 }
 
 write_outcome posix_write_at(os_handle file, uint64_t offset, const void *data, size_t size) {

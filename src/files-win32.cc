@@ -148,10 +148,12 @@ reached_entry win32_pin(std::string_view name) {
 }
 
 // The same file again, for writing: the handle it is held by is reopened.
-bool win32_open_for_writing(const reached_entry &entry, os_handle *file) {
+// Only the read-only mark makes a file not writable here; any other refusal
+// is a failure to open it.
+open_outcome win32_open_for_writing(const reached_entry &entry, os_handle *file) {
   HANDLE handle = ReOpenFile(as_handle(entry.pin), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
   *file = reinterpret_cast<os_handle>(handle);
-  return handle != INVALID_HANDLE_VALUE;
+  return handle != INVALID_HANDLE_VALUE ? open_outcome::opened : open_outcome::failed;
 }
 
 write_outcome win32_write_at(os_handle file, uint64_t offset, const void *data, size_t size) {

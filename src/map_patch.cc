@@ -5,24 +5,28 @@ namespace {
 // Why the pinned entry is not to be opened for writing, if it is not.
 std::optional<patch_result> refusal(const reached_entry &entry, const patch_run &run) {
   bool map = entry.own_name && is_map_file_name(*entry.own_name, PLATFORM_PATHS);
-  // A link or alias to a file that is no map is refused before the file's
-  // permissions count, so the verdict is the same whoever runs the tool.
-  if (entry.own_name && !map)
+  // A directory, FIFO or device is never opened: opening one can block or
+  // act. Nor is what could not be held, a file whose own name is no map or
+  // cannot be told (a link or alias to another file is refused before the
+  // file's permissions count, so the verdict is the same whoever runs the
+  // tool), nor the report's own file, whatever its name.
+  if (entry.kind != entry_kind::regular_file || !map || (run.report_file && same_file(*run.report_file, entry.id)))
     return patch_result::open_failed;
   if (!entry.writable)
     return patch_result::not_writable;
-  // A directory, FIFO or device is never opened: opening one can block or
-  // act. Nor is a file whose own name the system cannot tell, nor the
-  // report's own file, whatever its name.
-  if (entry.kind != entry_kind::regular_file || !map || (run.report_file && same_file(*run.report_file, entry.id)))
-    return patch_result::open_failed;
   return std::nullopt;
 }
 
 patch_result write_patch(const file_ops &ops, const reached_entry &entry) {
   os_handle file = NO_HANDLE;
-  if (!ops.open_for_writing(entry, &file))
+  switch (ops.open_for_writing(entry, &file)) {
+  case open_outcome::opened:
+    break;
+  case open_outcome::not_permitted:
+    return patch_result::not_writable;
+  case open_outcome::failed:
     return patch_result::open_failed;
+  }
   patch_result result = patch_result::write_failed;
   switch (ops.write_at(file, PATCH_OFFSET, &PATCH_BYTE, 1)) {
   case write_outcome::written:

@@ -268,6 +268,34 @@ if [ "$windows" != 1 ]; then
   (cd deep && for i in $(seq 1 20); do cd "$part" || exit 1; done && rm ./*.bsp)
   rm -rf deep 2>/dev/null || true
 
+  # --- a map opened again only through this process's own descriptors ----------------
+  # Without /proc, or with descriptors running out, nothing can be opened as held;
+  # in a chroot whose /proc is an ordinary folder, its "descriptors" lead elsewhere.
+  new_map fd.bsp; ln -s fd.bsp fdlink.bsp; cp fd.bsp fd.orig
+  if [ -n "$runner" ]; then skip "descriptors running out" "the tool runs under $runner"
+  else
+    # Only the three standard streams open, and room for one more.
+    (for fd in $(ls "/proc/$BASHPID/fd"); do [ "$fd" -le 2 ] || eval "exec $fd>&-"; done 2>/dev/null
+      ulimit -n 4 && exec "$tool" fdlink) >"$work/out.txt" 2>"$work/err.txt" </dev/null; status=$?
+    expect_lines "descriptors running out" 1 FDLINK.BSP "$NO_OPEN"
+  fi
+  mkdir -p jail/proc/self/fd jail/etc jail/w jail/bin
+  cp "$tool" jail/bin/o2z; printf 'root:x:0:0::/:/bin/sh\n' >jail/etc/passwd; cp jail/etc/passwd passwd.orig
+  for n in 3 4 5 6 7 8 9; do ln -s ../../../etc/passwd "jail/proc/self/fd/$n"; done
+  new_map jail/w/e1m1.bsp
+  usage_status=1; [ "$(id -u)" != 0 ] || [ -n "$runner" ] || { chroot jail /bin/o2z >/dev/null 2>&1; usage_status=$?; }
+  if [ $usage_status != 2 ]; then
+    skip "a /proc that is no process file system" "needs root, and the tool linked statically and run natively"
+  else
+    for proc in fake none; do
+      [ $proc = fake ] || rm -rf jail/proc
+      chroot jail /bin/o2z /w/e1m1 >"$work/out.txt" 2>"$work/err.txt" </dev/null; status=$?
+      expect_lines "/proc $proc" 1 /W/E1M1.BSP "$NO_OPEN"
+      same_bytes "/proc $proc: passwd untouched" jail/etc/passwd passwd.orig
+      same_bytes "/proc $proc: map untouched" jail/w/e1m1.bsp fd.orig
+    done
+  fi
+
   # A folder without search permission, for a user the system holds to it.
   mkdir locked; new_map locked/m.bsp; cp locked/m.bsp locked.orig; chmod 0600 locked
   as_user=()

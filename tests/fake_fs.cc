@@ -74,12 +74,12 @@ reached_entry pin(std::string_view path) {
   return entry;
 }
 
-bool open_for_writing(const reached_entry &entry, os_handle *file) {
-  if (the_fake.failing == fault::open)
-    return false;
+open_outcome open_for_writing(const reached_entry &entry, os_handle *file) {
+  if (the_fake.failing == fault::open || the_fake.failing == fault::open_not_permitted)
+    return the_fake.failing == fault::open ? open_outcome::failed : open_outcome::not_permitted;
   ++the_fake.opens;
   *file = new_handle(handles[static_cast<size_t>(entry.pin)]);
-  return true;
+  return open_outcome::opened;
 }
 
 write_outcome write_at(os_handle file, uint64_t offset, const void *data, size_t size) {

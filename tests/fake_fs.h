@@ -10,7 +10,7 @@
 #include "map_patch.h"
 
 // The one vocabulary of faults: the call that fails, or how.
-enum class fault { none, pin, open, bad_offset, write, close, listing, memory };
+enum class fault { none, pin, open, open_not_permitted, bad_offset, write, close, listing, memory };
 
 struct fake_entry {
   std::string data;

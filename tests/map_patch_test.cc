@@ -40,6 +40,7 @@ TEST(map_patch, the_first_step_that_fails_decides_and_only_a_map_is_opened) {
       {"own name no map", fault::none, alias, patch_result::open_failed, "01234567", false},
       {"own name untold", fault::none, untold, patch_result::open_failed, "01234567", false},
       {"open fails", fault::open, map, patch_result::open_failed, "01234567", false},
+      {"open not permitted", fault::open_not_permitted, map, patch_result::not_writable, "01234567", false},
       {"offset refused", fault::bad_offset, map, patch_result::seek_failed, "01234567", true},
       {"write fails", fault::write, map, patch_result::write_failed, "01234567", true},
       {"close fails", fault::close, map, patch_result::write_failed, "0123*567", true},

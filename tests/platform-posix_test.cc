@@ -90,6 +90,7 @@ TEST_F(platform_posix, what_is_swapped_in_after_the_pin_is_never_opened) {
 }
 
 TEST_F(platform_posix, every_real_open_and_listing_is_closed) {
+  EXPECT_EQ(patch(), patch_result::patched);  // what a run holds throughout is held from its first map on
   long before = open_descriptors();
   write_file(dir.file("Mixed.Bsp"), "OMAP)0");
   fs::create_directory(dir.file("D.BSP"));  // pinned, and refused

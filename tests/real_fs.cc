@@ -54,12 +54,11 @@ reached_entry pin(std::string_view path) {
   return entry;
 }
 
-bool open_for_writing(const reached_entry &entry, os_handle *file) {
-  if (!system_ops().open_for_writing(entry, file))
-    return false;
-  ++the_calls.opens;
-  ++the_calls.held;
-  return true;
+open_outcome open_for_writing(const reached_entry &entry, os_handle *file) {
+  open_outcome opened = system_ops().open_for_writing(entry, file);
+  the_calls.opens += opened == open_outcome::opened ? 1 : 0;
+  the_calls.held += opened == open_outcome::opened ? 1 : 0;
+  return opened;
 }
 
 bool close(os_handle handle) {
