@@ -59,11 +59,13 @@ struct file_time {
 };
 
 // What tells that a folder changed: a new entry or a removed one changes its
-// modification and change times, a replaced folder its identity.
+// modification and change times, a replaced folder its identity. read_at is
+// when the system was asked, by its own clock, before a listing is read.
 struct dir_status {
   file_id id;
   file_time modified;
   file_time changed;
+  file_time read_at;
 };
 
 // How an open for writing went: refused for want of permission (a

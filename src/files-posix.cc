@@ -7,6 +7,7 @@
 #if defined(__linux__)
 #include <sys/vfs.h>
 #endif
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -242,33 +243,42 @@ write_outcome posix_write_at(os_handle file, uint64_t offset, const void *data, 
 
 bool posix_close(os_handle handle) { return close(static_cast<int>(handle)) == 0; }
 
-dir_status status_of(const struct stat &st) {
-  auto time = [](const struct timespec &t) { return file_time{static_cast<int64_t>(t.tv_sec), t.tv_nsec}; };
+file_time time_of(const struct timespec &t) { return {static_cast<int64_t>(t.tv_sec), t.tv_nsec}; }
+
+dir_status status_of(const struct stat &st, const struct timespec &read_at) {
 #ifdef __APPLE__
-  return {id_of(st), time(st.st_mtimespec), time(st.st_ctimespec)};
+  return {id_of(st), time_of(st.st_mtimespec), time_of(st.st_ctimespec), time_of(read_at)};
 #else
-  return {id_of(st), time(st.st_mtim), time(st.st_ctim)};
+  return {id_of(st), time_of(st.st_mtim), time_of(st.st_ctim), time_of(read_at)};
 #endif
+}
+
+struct timespec now() {
+  struct timespec t {};
+  clock_gettime(CLOCK_REALTIME, &t);
+  return t;
 }
 
 reach posix_stat_directory(std::string_view path, dir_status *status) {
   path_at at(path);
+  struct timespec read_at = now();
   struct stat st;
   if (!at.valid || stat(at.path, &st) != 0)
     return reach_of(at.valid ? errno : ENAMETOOLONG);
   if (!S_ISDIR(st.st_mode))
     return reach::dead_end;
-  *status = status_of(st);
+  *status = status_of(st, read_at);
   return reach::found;
 }
 
 bool posix_list_directory(std::string_view path, dir_status *status, std::vector<std::string> *names) {
   path_at at(path);
+  struct timespec read_at = now();
   std::unique_ptr<DIR, int (*)(DIR *)> dir(at.valid ? opendir(at.path) : nullptr, closedir);
   struct stat st;
   if (!dir || fstat(dirfd(dir.get()), &st) != 0)
     return false;
-  *status = status_of(st);
+  *status = status_of(st, read_at);
   // readdir tells its end and its failure apart only by errno.
   for (;;) {
     errno = 0;

@@ -19,6 +19,29 @@ bool same_status(const dir_status &a, const dir_status &b) {
   return same_file(a.id, b.id) && same_time(a.modified, b.modified) && same_time(a.changed, b.changed);
 }
 
+// A folder's times show a change only to the tick of its file system's
+// clock: one changed in the tick in which it was listed may change again
+// with the same times. Such a listing serves no later name (git's rule for
+// "racily clean" entries). Times in whole seconds are taken for a clock of
+// two seconds (FAT's); finer ones for the kernel's, which lags the system's
+// clock by a few milliseconds.
+constexpr int64_t NS_PER_S = 1'000'000'000;
+constexpr int64_t COARSE_TICK_NS = 2 * NS_PER_S;
+constexpr int64_t FINE_TICK_NS = NS_PER_S / 10;
+
+// Whether b is later than a by more than tick_ns, for any times at all.
+bool later_by_more_than(const file_time &a, const file_time &b, int64_t tick_ns) {
+  if (b.seconds < a.seconds)
+    return false;
+  uint64_t seconds = static_cast<uint64_t>(b.seconds) - static_cast<uint64_t>(a.seconds);
+  return seconds > 10 || static_cast<int64_t>(seconds) * NS_PER_S + (b.nanoseconds - a.nanoseconds) > tick_ns;
+}
+
+bool settled(const dir_status &s) {
+  int64_t tick = s.modified.nanoseconds == 0 && s.changed.nanoseconds == 0 ? COARSE_TICK_NS : FINE_TICK_NS;
+  return later_by_more_than(s.modified, s.read_at, tick) && later_by_more_than(s.changed, s.read_at, tick);
+}
+
 std::pair<uint64_t, uint64_t> key_of(const file_id &id) { return {id.volume, id.index}; }
 
 // Pins what one path leads to; where something is there, it is the one found.
@@ -93,7 +116,8 @@ bool resolve(component_walk &w, std::string_view typed_part, std::string_view wo
   if (!w.status)
     return false;
   auto known = w.listings.find(key_of(w.status->id));
-  bool cached = known != w.listings.end() && same_status(known->second.status, *w.status);
+  bool cached =
+      known != w.listings.end() && same_status(known->second.status, *w.status) && settled(known->second.status);
   const std::string *match = only_match(cached ? &known->second : list_afresh(w), typed_part);
   if (!match)
     return false;

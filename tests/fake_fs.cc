@@ -125,8 +125,9 @@ reach stat_directory(std::string_view path, dir_status *status) {
   std::string all;
   for (const std::string &name : names)
     all += name + '/';
-  auto stamp = the_fake.coarse_clock ? 0 : static_cast<int64_t>(std::hash<std::string>()(all));
-  *status = {id_of(dir), {the_fake.mtime_restored ? 0 : stamp, 0}, {stamp, 0}};
+  auto stamp = the_fake.coarse_clock ? 0 : static_cast<int64_t>(std::hash<std::string>()(all) % 1000);
+  int64_t ns = the_fake.coarse_clock ? 0 : 1;
+  *status = {id_of(dir), {the_fake.mtime_restored ? 0 : stamp, ns}, {stamp, ns}, the_fake.now};
   return reach::found;
 }
 

@@ -34,7 +34,8 @@ struct fake_fs {
   std::string interrupt_at;         // an interrupt comes while this file is written
   std::string report_to;            // the file the report goes to
   std::string unsearchable;         // a folder that may be listed but not searched
-  bool coarse_clock = false;        // a directory's times never show a change
+  bool coarse_clock = false;        // a directory's times never show a change: whole seconds, all the same
+  file_time now{1'000'000, 0};      // the clock, as a listing reads it: long after any directory's times
   bool mtime_restored = false;      // only a directory's change time shows a change, as after tar sets it back
   bool interrupted = false;
 };

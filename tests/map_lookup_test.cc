@@ -135,6 +135,19 @@ TEST_F(map_lookup, an_entry_gone_from_an_unchanged_looking_directory_has_it_list
   EXPECT_EQ(fake().listed, (names{".", "maps", "maps"}));
 }
 
+// A folder changed in the tick of its listing may change again with the
+// same times: such a listing serves no later name.
+TEST_F(map_lookup, a_listing_within_its_folders_last_tick_serves_no_later_name) {
+  fake().coarse_clock = true;
+  fake().now = {0, 500'000'000};  // the second that the folders' times show
+  fake().files["maps/e1m1.bsp"].data = "a";
+  EXPECT_EQ(found("MAPS/E1M1"), "maps/e1m1.bsp");
+  fake().files["maps/E1m1.bsp"].data = "b";  // a second spelling
+  EXPECT_EQ(found("MAPS/E1M1"), "");
+  fake().files["maps/e1m2.bsp"].data = "c";  // a map made after the listing
+  EXPECT_EQ(found("MAPS/E1M2"), "maps/e1m2.bsp");
+}
+
 TEST_F(map_lookup, where_names_ignore_case_the_typed_name_then_the_working_name_is_used) {
   fake().names_differ_by_case = false;
   fake().files["maps/e1m1.bsp"].data = "a";

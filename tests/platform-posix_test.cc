@@ -6,6 +6,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -138,6 +139,20 @@ TEST(platform_posix_calls, offsets_on_a_pipe_fail_and_a_folder_is_listed_whole) 
     EXPECT_EQ(ops.pin(std::string(length, 'a')).reached, reach::blocked) << length;
 }
 
+// Until the clock is past a folder's last change by more than its file
+// system's tick, a listing of it serves no later name.
+void wait_until_settled(const std::string &folder) {
+  struct stat st {};
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  bool whole_seconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+  struct timespec ready = std::max(st.st_mtim, st.st_ctim, [](auto a, auto b) {
+    return std::pair(a.tv_sec, a.tv_nsec) < std::pair(b.tv_sec, b.tv_nsec);
+  });
+  ready.tv_sec += whole_seconds ? 3 : 1;
+  while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &ready, nullptr) == EINTR) {
+  }
+}
+
 // A folder is listed once per run, however it is reached: through links to
 // it, or by another path.
 TEST(platform_posix_calls, a_folder_is_listed_once_however_it_is_reached) {
@@ -146,6 +161,7 @@ TEST(platform_posix_calls, a_folder_is_listed_once_however_it_is_reached) {
   write_file(dir.file("maps/e1m1.bsp"), "OMAP)0");
   for (const char *link : {"L1", "L2", "L3"})
     fs::create_symlink("maps", dir.file(link));
+  wait_until_settled(dir.file("maps"));
   real() = real_calls();
   patch_run run = real_run();
   for (const char *name : {"L1/E1M1", "L2/E1M1", "L3/E1M1", "maps/../maps/E1M1"})
