@@ -29,8 +29,10 @@ int run_tool(const std::string &program_path, const std::vector<std::string_view
     flush_output(out);
     return EXIT_USAGE;
   }
-  write_text(out, BANNER_TEXT);
-  write_text(out, SEPARATOR_TEXT);
+  if (make_room(out, BANNER_TEXT.size() + SEPARATOR_TEXT.size())) {
+    write_text(out, BANNER_TEXT);
+    write_text(out, SEPARATOR_TEXT);
+  }
   bool all_patched = true;
   bool memory_ran_out = false;
   map_names names;
@@ -38,6 +40,8 @@ int run_tool(const std::string &program_path, const std::vector<std::string_view
     if (interrupted() || memory_ran_out)
       break;
     make_map_names(argument, PLATFORM_PATHS, &names);
+    if (!make_room(out, line_size_at_most(names.working)))
+      break;
     write_progress_text(out, names.working);
     std::optional<patch_result> result;  // none for a name that is no map name
     if (is_map_name(names.working, PLATFORM_PATHS))

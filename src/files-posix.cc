@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "file_system.h"
+#include "posix.h"
 
 namespace {
 
@@ -81,16 +82,8 @@ int open_descriptor_folder() {
   return own ? folder.release() : -1;
 }
 
-// Kept once had; asked for again while it cannot be had (descriptors may run out for a while).
-int descriptor_folder() {
-  static owned_fd folder;
-  if (folder.get() == -1)
-    folder = owned_fd(open_descriptor_folder());
-  return folder.get();
-}
-
 int reopen_for_writing(int pin) {
-  int folder = descriptor_folder();
+  int folder = own_descriptor_folder();
   if (folder == -1) {
     errno = ENOENT;  // no way to the held file: it cannot be opened
     return -1;
@@ -290,6 +283,18 @@ bool posix_list_directory(std::string_view path, dir_status *status, std::vector
 }
 
 }  // namespace
+
+#if defined(__linux__)
+// Kept once had; asked for again while it cannot be had (descriptors may run out for a while).
+int own_descriptor_folder() {
+  static owned_fd folder;
+  if (folder.get() == -1)
+    folder = owned_fd(open_descriptor_folder());
+  return folder.get();
+}
+#else
+int own_descriptor_folder() { return -1; }
+#endif
 
 const file_ops &platform_file_ops() {
   static const file_ops ops = {posix_pin,   posix_open_for_writing, posix_write_at,

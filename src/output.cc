@@ -1,7 +1,16 @@
 #include "output.h"
 
 output make_output(bool (*sink)(void *, const char *, size_t), void *context, bool immediate, bool crlf) {
-  return {sink, context, immediate, crlf, false, std::string()};
+  return {sink, nullptr, context, immediate, crlf, false, std::string()};
+}
+
+// What is held was given room before it, so the flush never waits.
+bool make_room(output &out, size_t size) {
+  size += out.crlf ? 1 : 0;
+  if (out.room == nullptr || out.failed || out.room(out.context, out.pending.size() + size, false))
+    return true;
+  flush_output(out);
+  return out.failed || out.room(out.context, size, true);
 }
 
 bool flush_output(output &out) {

@@ -9,6 +9,10 @@
 struct output {
   // Writes all of the bytes or reports failure.
   bool (*sink)(void *context, const char *data, size_t size);
+  // Whether the sink takes size bytes more at once, without waiting; with
+  // wait, waits until it does, or is false once an interrupt has come. None
+  // for a sink that never waits (a file).
+  bool (*room)(void *context, size_t size, bool wait);
   void *context;
   bool immediate;  // flush after every text, so a console shows it at once
   bool crlf;       // text-mode line ends: each "\n" is written as "\r\n"
@@ -25,6 +29,12 @@ void end_text(output &out);
 void write_text(output &out, std::string_view text);  // one whole text
 // True when everything written so far reached the sink.
 bool flush_output(output &out);
+// Readies the output for a line of at most size bytes, before anything it
+// tells of is done: the sink then takes it and all before it without
+// waiting, so that no line waits on a reader once its map is patched. False
+// where an interrupt came while the sink had no room; then nothing of the
+// line may be begun.
+bool make_room(output &out, size_t size);
 
 // How much of data to write at once, where each write ends a line and holds
 // at most limit bytes (what a pipe takes whole or not at all): the whole

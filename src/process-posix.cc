@@ -100,6 +100,14 @@ std::string platform_program_path(const char *typed) {
   return typed;
 }
 
+sigset_t interrupt_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number : INTERRUPTS)
+    sigaddset(&set, signal_number);
+  return set;
+}
+
 bool platform_interrupted() { return interrupt_signal != 0; }
 bool interrupted_again() { return interrupted_later != 0; }
 

@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -34,6 +35,15 @@ const std::string_view KEY_PROMPT_TEXT = "\nPress any key to close this window .
 
 void write_usage_text(output &out, std::string_view program_path) {
   write_filled(out, USAGE_PATTERN, {BANNER_TEXT, program_path});
+}
+
+// A shown name is never longer than the name.
+size_t line_size_at_most(std::string_view working_name) {
+  size_t verdict = verdict_text(std::nullopt).size();
+  for (patch_result result : {patch_result::patched, patch_result::not_found, patch_result::not_writable,
+                              patch_result::open_failed, patch_result::seek_failed, patch_result::write_failed})
+    verdict = std::max(verdict, verdict_text(result).size());
+  return PROGRESS_PATTERN.size() - 2 + working_name.size() + verdict;
 }
 
 void write_progress_text(output &out, std::string_view working_name) {

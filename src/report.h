@@ -14,6 +14,8 @@ extern const std::string_view KEY_PROMPT_TEXT;
 
 // The usage text names the program by its path, exactly as given.
 void write_usage_text(output &out, std::string_view program_path);
+// The most that the progress text and any verdict for this name take.
+size_t line_size_at_most(std::string_view working_name);
 // The progress text shows the name as shown_name shows it.
 void write_progress_text(output &out, std::string_view working_name);
 // The verdict that completes a progress line: for a name that is no map

@@ -104,7 +104,7 @@ interrupted() {
   pid=$!
   # Each once it waits to write the report (Wine reads pipes of its own while it starts).
   for sig in "$@"; do
-    for i in $(seq 1 200); do [[ "$(cat "/proc/$pid/wchan" 2>/dev/null)" == *pipe_write* ]] && break; sleep 0.05; done
+    for i in $(seq 1 200); do [[ "$(cat "/proc/$pid/wchan" 2>/dev/null)" == $waiting ]] && break; sleep 0.05; done
     kill -s "$sig" "$pid"; delivered "$pid" "$sig"
     if [ "$how" = slowly ] && [ -z "$slow" ]; then
       perl -e 'while (sysread(STDIN, my $b, 4096)) { syswrite(STDOUT, $b); select(undef, undef, undef, 0.005) }' \
@@ -132,6 +132,8 @@ report_matches_disk() {
   [ "$sums" = "$k $want_sum $((size - k)) $orig_sum " ] && pass || fail "$1: maps do not match the report ($sums)"
 }
 signal_setup=(--default-signal=INT,TERM,HUP)
+# Where the tool waits on its output: in a write (Wine), or in a wait for room.
+waiting='*pipe_write*'; [ "$windows" = 1 ] || waiting='*poll*'
 # by_signal SIGNAL : the exit status of a process that SIGNAL ends
 by_signal() { if [ "$windows" = 1 ]; then echo 58; else echo $((128 + $(kill -l "$1"))); fi; }
 signals=(INT TERM HUP); [ "$windows" = 1 ] && signals=(INT)
@@ -139,17 +141,32 @@ for sig in "${signals[@]}"; do
   interrupted later "$sig" 2>/dev/null  # not the shell's note that a job was hung up
   report_matches_disk "SIG$sig" "$(by_signal "$sig")"
 done
-# A second one while the report is stuck on a reader that has stopped ends the tool at once, by the
-# first: lines of maps patched are lost then. A reader that reads, however slowly, gets them all.
+# On a reader that has stopped, the tool ends by the first, and every map patched has its whole
+# line; so does it for a reader that reads, however slowly.
 for how in after pressed; do
   interrupted $how INT INT
-  patched=$(cd batch && md5sum "${batch[@]/%/.bsp}" | grep -c "^$want_sum")
-  [ "$status" = "$(by_signal INT)" ] && [ "$(grep -c succeed "$work/out.txt")" -lt "$patched" ] && [ $presses -lt 100 ] &&
-    pass || fail "second interrupt, $how: status $status, $patched patched, $presses presses; want $(by_signal INT) at once, lines lost"
+  report_matches_disk "interrupts on a stopped reader, $how" "$(by_signal INT)"
+  [ $presses -lt 100 ] && pass || fail "interrupts on a stopped reader, $how: $presses presses"
 done
 interrupted slowly INT "$([ "$windows" = 1 ] && echo INT || echo TERM)"
 report_matches_disk "a second interrupt while a slow reader reads" "$(by_signal INT)"
 if [ "$windows" != 1 ]; then
+  # Lines longer than a pipe takes at once (paths of 4,071 bytes), a reader that has stopped, two
+  # interrupts: every map patched has its whole line.
+  part=$(printf 'd%.0s' $(seq 1 253)); long_dir=""; for i in $(seq 1 16); do long_dir+=$part/; done
+  mkdir -p "$long_dir"; long=(); for i in $(seq 10 99); do new_map "${long_dir}m$i.bsp"; long+=("${long_dir}m$i"); done
+  rm -f "$work/report.fifo"; mkfifo "$work/report.fifo"; exec {hold}<>"$work/report.fifo"
+  env --default-signal=TERM $runner "$tool" "${long[@]}" >"$work/report.fifo" 2>"$work/err.txt" </dev/null &
+  pid=$!
+  for i in $(seq 1 200); do [[ "$(cat "/proc/$pid/wchan" 2>/dev/null)" == $waiting ]] && break; sleep 0.05; done
+  kill -TERM $pid; delivered $pid TERM; kill -TERM $pid 2>/dev/null; wait $pid; status=$?
+  exec {reader}<"$work/report.fifo" {hold}>&-; cat <&$reader >"$work/out.txt"; exec {reader}<&-
+  patched=0; for m in "${long[@]}"; do [ "$(od -An -c -j4 -N1 "$m.bsp")" = "   *" ] && patched=$((patched + 1)); done
+  k=$(grep -c ' : succeed$' "$work/out.txt")
+  [ "$status" = 143 ] && [ "$k" = "$patched" ] && [ "$k" -gt 0 ] && [ "$(tail -c 1 "$work/out.txt" | od -An -c)" = '  \n' ] &&
+    pass || fail "lines longer than a pipe takes at once: status $status, $patched patched, $k lines"
+  rm -rf "${long_dir%%/*}"
+
   signal_setup=(--ignore-signal=HUP)
   interrupted later HUP
   expect "SIGHUP ignored from the start" 0 "$(report_of $size)"$'\n'
