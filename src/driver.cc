@@ -20,6 +20,32 @@ patch_result patch_within_memory(const map_names &names, patch_run &run, bool *m
   }
 }
 
+// Everything that may ask for memory comes before a map is begun: its
+// names, its shown name, and room in the report for its whole line. So
+// memory that runs out stops the batch where it stands, with whole lines
+// for every map handled.
+bool run_batch(const std::vector<std::string_view> &arguments, patch_run &run, output &out, bool (*interrupted)()) {
+  bool all_patched = true;
+  bool memory_ran_out = false;
+  map_names names;
+  for (std::string_view argument : arguments) {
+    if (interrupted() || memory_ran_out)
+      break;
+    make_map_names(argument, PLATFORM_PATHS, &names);
+    size_t line_size = line_size_at_most(names.working);
+    if (!make_room(out, line_size))
+      break;
+    out.pending.reserve(out.pending.size() + line_size + 1);  // a text-mode line end takes one more
+    write_progress_text(out, names.working);
+    std::optional<patch_result> result;  // none for a name that is no map name
+    if (is_map_name(names.working, PLATFORM_PATHS))
+      result = patch_within_memory(names, run, &memory_ran_out);
+    write_text(out, verdict_text(result));
+    all_patched = all_patched && result == patch_result::patched;
+  }
+  return all_patched;
+}
+
 }  // namespace
 
 int run_tool(const std::string &program_path, const std::vector<std::string_view> &arguments, patch_run &run,
@@ -29,25 +55,17 @@ int run_tool(const std::string &program_path, const std::vector<std::string_view
     flush_output(out);
     return EXIT_USAGE;
   }
-  if (make_room(out, BANNER_TEXT.size() + SEPARATOR_TEXT.size())) {
-    write_text(out, BANNER_TEXT);
-    write_text(out, SEPARATOR_TEXT);
-  }
-  bool all_patched = true;
-  bool memory_ran_out = false;
-  map_names names;
-  for (std::string_view argument : arguments) {
-    if (interrupted() || memory_ran_out)
-      break;
-    make_map_names(argument, PLATFORM_PATHS, &names);
-    if (!make_room(out, line_size_at_most(names.working)))
-      break;
-    write_progress_text(out, names.working);
-    std::optional<patch_result> result;  // none for a name that is no map name
-    if (is_map_name(names.working, PLATFORM_PATHS))
-      result = patch_within_memory(names, run, &memory_ran_out);
-    write_text(out, verdict_text(result));
-    all_patched = all_patched && result == patch_result::patched;
+  bool all_patched = false;
+  try {
+    size_t head_size = BANNER_TEXT.size() + SEPARATOR_TEXT.size();
+    if (make_room(out, head_size)) {
+      out.pending.reserve(out.pending.size() + 2 * head_size);  // room for text-mode line ends too
+      write_text(out, BANNER_TEXT);
+      write_text(out, SEPARATOR_TEXT);
+    }
+    all_patched = run_batch(arguments, run, out, interrupted);
+  } catch (const std::bad_alloc &) {
+    // The batch stops where it stands: not every name was patched.
   }
   bool output_complete = flush_output(out);
   return all_patched && output_complete ? EXIT_ALL_PATCHED : EXIT_SOME_FAILED;

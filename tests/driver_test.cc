@@ -1,6 +1,9 @@
 #include "driver.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,19 @@
 
 #include "fake_fs.h"
 #include "report.h"
+
+// Where set, the allocation that fails once: 0 the next one, 1 the one after.
+int failing_allocation = -1;
+
+void *operator new(size_t size) {
+  if (failing_allocation >= 0 && failing_allocation-- == 0)
+    throw std::bad_alloc();
+  if (void *memory = std::malloc(size == 0 ? 1 : size))
+    return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void *memory) noexcept { std::free(memory); }
+void operator delete(void *memory, size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -23,11 +39,14 @@ struct captured {
 
 bool capture(void *context, const char *data, size_t size) {
   captured &c = *static_cast<captured *>(context);
+  int failing = std::exchange(failing_allocation, -1);  // the sink stands for the system's
+  c.opens.reserve(64);
   if (c.fail_after >= 0 && c.writes >= c.fail_after)
     return false;
   ++c.writes;
   c.opens.push_back(fake().opens);
   c.text.append(data, size);
+  failing_allocation = failing;
   return true;
 }
 
@@ -39,13 +58,16 @@ struct run_outcome {
 };
 
 run_outcome run(const std::vector<std::string> &arguments, bool immediate = false, int fail_after = -1,
-                bool crlf = false) {
+                bool crlf = false, int failing = -1) {
   captured c;
   c.fail_after = fail_after;
   output out = make_output(capture, &c, immediate, crlf);
   std::vector<std::string_view> views(arguments.begin(), arguments.end());
   patch_run fs = fake_run();
-  int status = run_tool("/a%s%d\\b/olum2zavik", views, fs, out, [] { return fake().interrupted; });
+  const std::string program = "/a%s%d\\b/olum2zavik";
+  failing_allocation = failing;
+  int status = run_tool(program, views, fs, out, [] { return fake().interrupted; });
+  failing_allocation = -1;
   return {c.text, status, c.writes, c.opens};
 }
 
@@ -133,6 +155,30 @@ TEST_F(driver, an_interrupt_stops_the_batch_after_the_argument_at_hand) {
   EXPECT_EQ(r.text, HEAD + "Working on file A.BSP : failed, file not found\n");
   EXPECT_EQ(r.status, EXIT_SOME_FAILED);
   EXPECT_EQ(fake().files["B.BSP"].data, "01234");
+}
+
+// Memory that runs out anywhere: every map patched has its whole line, no
+// map after the last line is touched, and the status is 1.
+TEST_F(driver, memory_that_runs_out_anywhere_leaves_a_whole_line_for_every_map_patched) {
+  for (int failing = 0; failing < 200; ++failing) {
+    reset_fake();
+    const std::string b(300, 'b'), shown_b = std::string(300, 'B') + ".BSP";  // a line that outgrows the report's room
+    for (const std::string &name : {std::string("a.bsp"), b + ".bsp", std::string("c\x01.bsp")})
+      fake().files[name].data = "01234";
+    run_outcome r = run({"A.BSP", b, "c\x01"}, failing % 2 == 0, -1, false, failing);
+    std::string want = HEAD;
+    for (auto [file, line] : {std::pair{std::string("a.bsp"), std::string("A.BSP")}, {b + ".bsp", shown_b},
+                              {std::string("c\x01.bsp"), std::string("C?.BSP")}})
+      want += fake().files[file].data == "0123*" ? "Working on file " + line + " : succeed\n" : "";
+    if (!r.text.empty() || want != HEAD) {
+      EXPECT_EQ(r.text.substr(0, want.size()), want) << failing;
+      EXPECT_EQ(r.text.back(), '\n') << failing;
+    }
+    if (r.status == EXIT_ALL_PATCHED)
+      return;
+    EXPECT_EQ(r.status, EXIT_SOME_FAILED) << failing;
+  }
+  ADD_FAILURE() << "still short of memory after 200 allocations";
 }
 
 TEST_F(driver, text_mode_line_ends) {
