@@ -1,10 +1,12 @@
 /* The yardstick: the least a program can do to patch each named map and print
  * the same lines. stat, open, pwrite and close per name; no checks beyond them.
+ * Built with -DPLAIN_CALLS it makes the six plain calls a careful program
+ * makes without holding anything: stat, access, open, fstat, pwrite, close.
  * Built with -DSAFETY_CALLS it makes the calls the tool makes for its safety
- * rules instead, and in the same form: the entry pinned without following a
- * last link (O_PATH) and its fstat for stat, access to the pinned entry
- * before the open, the open of that same entry through /proc, and the pin
- * closed after it. BANNER, the tool's own, comes from the build. */
+ * rules instead, and in the same form: the entry held without following a
+ * last link (O_PATH) and its fstat, the open of that same entry for writing
+ * through /proc/self/fd, held once a run, and the hold closed after it.
+ * BANNER, the tool's own, comes from the build. */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <stdio.h>
@@ -15,6 +17,9 @@
 int main(int argc, char **argv) {
   fputs(BANNER, stdout);
   printf("----------\\..........\n\n");
+#ifdef SAFETY_CALLS
+  int descriptors = open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC);
+#endif
   for (int i = 1; i < argc; ++i) {
     char name[4096];
     size_t n = strlen(argv[i]);
@@ -26,15 +31,19 @@ int main(int argc, char **argv) {
     printf("Working on file %s : ", name);
     struct stat st;
     int fd;
-#ifdef SAFETY_CALLS
-    char pinned[32];
+#if defined(SAFETY_CALLS)
+    char pinned[16];
     int pin = open(argv[i], O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    snprintf(pinned, sizeof pinned, "/proc/self/fd/%d", pin);
+    snprintf(pinned, sizeof pinned, "%d", pin);
     if (pin < 0 || fstat(pin, &st) != 0) {
       printf("failed, file not found\n");
-    } else if (faccessat(AT_FDCWD, pinned, W_OK, AT_EACCESS) != 0) {
+    } else if ((fd = openat(descriptors, pinned, O_WRONLY | O_NOCTTY | O_CLOEXEC)) < 0) {
+#elif defined(PLAIN_CALLS)
+    if (stat(argv[i], &st) != 0) {
+      printf("failed, file not found\n");
+    } else if (access(argv[i], W_OK) != 0) {
       printf("failed, no write permission\n");
-    } else if ((fd = open(pinned, O_WRONLY | O_CLOEXEC)) < 0) {
+    } else if ((fd = open(argv[i], O_WRONLY)) < 0 || fstat(fd, &st) != 0) {
 #else
     if (stat(argv[i], &st) != 0) {
       printf("failed, file not found\n");
