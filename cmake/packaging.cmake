@@ -110,38 +110,75 @@ endfunction()
 set(man_page "${CMAKE_BINARY_DIR}/olum2zavik.1")
 configure_file(man/olum2zavik.1.in "${man_page}" @ONLY)
 
-# Each package's README.md names only what that package holds: the man page
-# and the licence as it keeps them, and the source where the README speaks of
-# building, testing and making release files. README.md marks those places
-# (<!-- man -->, <!-- licence -->, <!-- set-up -->, <!-- building -->, <!--
-# release -->); the source's own README is the one with them as they stand.
-file(GLOB o2z_doc_pages CONFIGURE_DEPENDS docs/*.md)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
-function(o2z_package_readme variant man licence)
-  file(READ README.md text)
-  set(source "The source, with how to build and test it, is the release file `olum2zavik-${PROJECT_VERSION}.tar.gz`.")
-  foreach(marked "man|${man}" "licence|${licence}" "set-up|" "building|${source}"
-                 "release|whose README says how to make them")
-    string(FIND "${marked}" "|" bar)
-    string(SUBSTRING "${marked}" 0 ${bar} marker)
-    math(EXPR bar "${bar} + 1")
-    string(SUBSTRING "${marked}" ${bar} -1 replacement)
-    string(FIND "${text}" "<!-- ${marker} -->" begin)
-    string(FIND "${text}" "<!-- /${marker} -->" end)
-    string(LENGTH "<!-- /${marker} -->" length)
-    math(EXPR end "${end} + ${length}")
-    string(SUBSTRING "${text}" 0 ${begin} head)
-    string(SUBSTRING "${text}" ${end} -1 tail)
-    set(text "${head}${replacement}${tail}")
+# Each package's README.md and pages name only what that package holds: the
+# man page and the licence as it keeps them, how to start where the tool is
+# not yet on PATH, and the source where they speak of building, testing and
+# making release files. The texts mark those places (<!-- man -->, <!--
+# licence -->, <!-- set-up -->, <!-- install -->, <!-- building -->, <!--
+# release -->, <!-- source-pages -->); the source's own are the ones with them
+# as they stand. Only the pages about the tool go into a package; the others
+# are about its source.
+set(o2z_doc_pages "${CMAKE_SOURCE_DIR}/docs/using.md" "${CMAKE_SOURCE_DIR}/docs/windows.md")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md ${o2z_doc_pages})
+
+# Puts replacement in place of the text that marker marks in the variable
+# text_var; "KEEP" keeps what it marks. A block that goes takes its blank line along.
+function(o2z_replace_marked text_var marker replacement)
+  set(text "${${text_var}}")
+  string(FIND "${text}" "<!-- ${marker} -->" begin)
+  if(begin EQUAL -1)
+    return()
+  endif()
+  string(LENGTH "<!-- ${marker} -->" open_length)
+  string(FIND "${text}" "<!-- /${marker} -->" end)
+  math(EXPR inner_begin "${begin} + ${open_length}")
+  math(EXPR inner_length "${end} - ${inner_begin}")
+  string(SUBSTRING "${text}" ${inner_begin} ${inner_length} inner)
+  string(LENGTH "<!-- /${marker} -->" length)
+  math(EXPR end "${end} + ${length}")
+  string(SUBSTRING "${text}" 0 ${begin} head)
+  string(SUBSTRING "${text}" ${end} -1 tail)
+  if(replacement STREQUAL "KEEP")
+    string(REGEX REPLACE "^\n|\n$" "" replacement "${inner}")
+  endif()
+  foreach(blank_line_at_end "\n$" "\n\n$")
+    if(replacement STREQUAL "" AND head MATCHES "${blank_line_at_end}" AND tail MATCHES "^\n")
+      string(SUBSTRING "${tail}" 1 -1 tail)
+    endif()
   endforeach()
-  file(WRITE "${CMAKE_BINARY_DIR}/readme/${variant}/README.md" "${text}")
+  set(${text_var} "${head}${replacement}${tail}" PARENT_SCOPE)
+endfunction()
+
+# README.md and the pages as package VARIANT has them, into readme/VARIANT/.
+# Each argument after the variant is MARKER|REPLACEMENT; a marker not named
+# keeps what it marks.
+function(o2z_package_texts variant)
+  set(source "The source, with how to build and test it, is the release file `olum2zavik-${PROJECT_VERSION}.tar.gz`.")
+  foreach(file README.md ${o2z_doc_pages})
+    get_filename_component(name "${file}" NAME)
+    set(to "${CMAKE_BINARY_DIR}/readme/${variant}/${name}")
+    if(NOT name STREQUAL "README.md")
+      set(to "${CMAKE_BINARY_DIR}/readme/${variant}/docs/${name}")
+    endif()
+    file(READ "${file}" text)
+    foreach(marked ${ARGN} "building|${source}" "release|whose README says how to make them" "source-pages|"
+                   "install|KEEP")
+      string(FIND "${marked}" "|" bar)
+      string(SUBSTRING "${marked}" 0 ${bar} marker)
+      math(EXPR bar "${bar} + 1")
+      string(SUBSTRING "${marked}" ${bar} -1 replacement)
+      o2z_replace_marked(text "${marker}" "${replacement}")
+    endforeach()
+    file(WRITE "${to}" "${text}")
+  endforeach()
 endfunction()
 
 # README.md of VARIANT and the pages it links, for a package.
 function(o2z_install_readme variant destination component)
   install(FILES "${CMAKE_BINARY_DIR}/readme/${variant}/README.md" DESTINATION "${destination}" COMPONENT ${component}
           ${ARGN})
-  install(FILES ${o2z_doc_pages} DESTINATION "${destination}/docs" COMPONENT ${component} ${ARGN})
+  install(DIRECTORY "${CMAKE_BINARY_DIR}/readme/${variant}/docs" DESTINATION "${destination}" COMPONENT ${component}
+          ${ARGN})
 endfunction()
 
 if(WIN32)
@@ -149,7 +186,16 @@ if(WIN32)
   # text, every text file with the CR LF line ends that the Notepad of
   # Windows 7 and 8.1 needs.
   set(o2z_text "${CMAKE_BINARY_DIR}/windows-text")
-  o2z_package_readme(zip "`olum2zavik.txt`, beside this file" "see `LICENSE`")
+  set(o2z_zip "olum2zavik-${PROJECT_VERSION}-windows-i686.zip")
+  o2z_package_texts(zip "man|`olum2zavik.txt`, beside `olum2zavik.exe`" "licence|see `LICENSE`"
+    "set-up|On Windows, take `${o2z_zip}`, which runs on every Windows, or the `x86_64` one for 64-bit \
+Windows. Check it against its `.sha256` file: `certutil -hashfile ${o2z_zip} SHA256` (cmd) or \
+`Get-FileHash ${o2z_zip}` (PowerShell) prints the hash that the `.sha256` file holds. Unpack it \
+anywhere, then drop maps onto `olum2zavik.exe`. The program is not signed, so on its first run \
+Windows may show \"Windows protected your PC\" (SmartScreen): where the hash matched, choose \
+*More info*, then *Run anyway*. A double-click without maps shows the usage text and waits for a key."
+    "install|## Install\n\n`olum2zavik.exe` needs nothing beside it: run it from this folder, or \
+put the folder on `PATH` for the recipes below. To remove it, delete the folder.")
   find_program(O2Z_GROFF groff)
   if(O2Z_GROFF)
     execute_process(COMMAND "${O2Z_GROFF}" -man -Tascii -P-cbou "${man_page}" OUTPUT_FILE "${o2z_text}.man.txt"
@@ -170,7 +216,7 @@ if(WIN32)
   endforeach()
   foreach(page ${o2z_doc_pages})
     get_filename_component(name "${page}" NAME)
-    file(READ "${page}" text)
+    file(READ "${CMAKE_BINARY_DIR}/readme/zip/docs/${name}" text)
     string(REPLACE "\n" "\r\n" text "${text}")
     file(WRITE "${o2z_text}/docs/${name}" "${text}")
   endforeach()
@@ -183,10 +229,11 @@ if(WIN32)
   o2z_install_notices("${o2z_text}/THIRD-PARTY-NOTICES.txt" . docs)
 else()
   install(TARGETS olum2zavik RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT tool)
-  o2z_package_readme(install "`man olum2zavik`" "see `LICENSE`, beside this file")
-  o2z_package_readme(archive "`man -l share/man/man1/olum2zavik.1`, from this folder" "see `LICENSE`")
-  o2z_package_readme(debian "`man olum2zavik`" "see `/usr/share/doc/olum2zavik/copyright`")
-  o2z_package_readme(rpm "`man olum2zavik`" "see `/usr/share/licenses/olum2zavik/LICENSE`")
+  o2z_package_texts(install "man|`man olum2zavik`" "licence|see `LICENSE`, beside this file" "set-up|")
+  o2z_package_texts(archive "man|`man -l share/man/man1/olum2zavik.1`, from this folder" "licence|see `LICENSE`"
+    "set-up|Until it is installed, the `olum2zavik` of the examples below is `bin/olum2zavik` in this folder.")
+  o2z_package_texts(debian "man|`man olum2zavik`" "licence|see `/usr/share/doc/olum2zavik/copyright`" "set-up|")
+  o2z_package_texts(rpm "man|`man olum2zavik`" "licence|see `/usr/share/licenses/olum2zavik/LICENSE`" "set-up|")
 
   # The copyright file in Debian's format, with the licence text of LICENSE.
   # Each line indented by one blank, an empty one written " .".
@@ -268,11 +315,7 @@ set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)  # an archive unpacks into a folder of its own
 string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" O2Z_PLATFORM)
 set(CPACK_PACKAGE_FILE_NAME "olum2zavik-${PROJECT_VERSION}-${O2Z_PLATFORM}")
-# The source alone, in one format: what git holds, nothing that a build made.
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_PACKAGE_FILE_NAME "olum2zavik-${PROJECT_VERSION}")
-string(REPLACE "." "\\\\." o2z_binary_dir "${CMAKE_BINARY_DIR}")
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "^${o2z_binary_dir}/" "^${CMAKE_SOURCE_DIR}/build/")
+# The source package is tools/source-package's: the files git tracks alone.
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()

@@ -15,6 +15,11 @@
 // Where set, the allocation that fails once: 0 the next one, 1 the one after.
 int failing_allocation = -1;
 
+// The replacements below pair malloc with free, which the compiler cannot see through.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void *operator new(size_t size) {
   if (failing_allocation >= 0 && failing_allocation-- == 0)
     throw std::bad_alloc();

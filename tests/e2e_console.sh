@@ -55,10 +55,15 @@ shows "keys that type nothing" waited "$PROMPT" 'then ended 1, 0 unread'
 # An interrupt (Ctrl+Break, Ctrl+C, the window closing) during the wait ends
 # the tool at once, and the run's status stands. Wine hands SIGINT to the tool
 # as Ctrl+C; it sends no console event from one program to another.
+# The tool is found by a mark in its environment that this run alone gives:
+# no other process is touched.
 rm -f "$work/out.txt"
-console shown 'olum2zavik.exe e1m1 missing' none &
+O2Z_CONSOLE_RUN=$work console shown 'olum2zavik.exe e1m1 missing' none &
 until grep -q '^waited' "$work/out.txt" 2>/dev/null || ! kill -0 $! 2>/dev/null; do sleep 0.1; done
-pkill -INT -f '^olum2zavik\.exe e1m1 missing$'
+for process in /proc/[0-9]*; do
+  grep -qzx "O2Z_CONSOLE_RUN=$work" "$process/environ" 2>/dev/null &&
+    [[ "$(tr '\0' ' ' <"$process/cmdline" 2>/dev/null)" == *olum2zavik.exe* ]] && kill -INT "${process#/proc/}"
+done
 wait $!
 shows "interrupt during the wait" waited "$PROMPT" 'then ended 1, 0 unread'
 

@@ -169,8 +169,9 @@ int start(const std::wstring &how, const wchar_t *program, const wchar_t *line_f
   }
   FreeConsole();
   ResumeThread(process.hThread);
-  // Until it ends, or waits for a key; 20 seconds at most.
-  for (int tries = 0; tries < 400 && !waits_for_a_key(window); ++tries) {
+  // Until it ends, or waits for a key, however long a loaded machine takes:
+  // CTest's time limit is the only one.
+  while (!waits_for_a_key(window)) {
     if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
       print(L"ended " + std::to_wstring(status_of(process)) + L"\n");
       return 0;
@@ -178,8 +179,7 @@ int start(const std::wstring &how, const wchar_t *program, const wchar_t *line_f
   }
   print(L"waited\n" + screen(window));
   press(window, keys);
-  if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
-    TerminateProcess(process.hProcess, 124);
+  WaitForSingleObject(process.hProcess, INFINITE);
   DWORD unread = 0;
   GetNumberOfConsoleInputEvents(window.keyboard, &unread);
   print(L"then ended " + std::to_wstring(status_of(process)) + L", " + std::to_wstring(unread) + L" unread\n");
