@@ -195,7 +195,7 @@ anywhere, then drop maps onto `olum2zavik.exe`. The program is not signed, so on
 Windows may show \"Windows protected your PC\" (SmartScreen): where the hash matched, choose \
 *More info*, then *Run anyway*. A double-click without maps shows the usage text and waits for a key."
     "install|## Install\n\n`olum2zavik.exe` needs nothing beside it: run it from this folder, or \
-put the folder on `PATH` for the recipes below. To remove it, delete the folder.")
+put the folder on `PATH` for the recipes above. To remove it, delete the folder.")
   find_program(O2Z_GROFF groff)
   if(O2Z_GROFF)
     execute_process(COMMAND "${O2Z_GROFF}" -man -Tascii -P-cbou "${man_page}" OUTPUT_FILE "${o2z_text}.man.txt"

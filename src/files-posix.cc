@@ -4,17 +4,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#if defined(__linux__)
-#include <sys/vfs.h>
-#endif
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cstring>
-#include <iterator>
 #include <memory>
 
 #include "file_system.h"
@@ -22,65 +17,10 @@
 
 namespace {
 
-// An open descriptor, closed once: by close(), which tells whether the
-// system took it, or else as it goes out of scope.
-class owned_fd {
-public:
-  explicit owned_fd(int fd = -1) : fd_(fd) {}
-  owned_fd(owned_fd &&other) noexcept : fd_(other.release()) {}
-  owned_fd &operator=(owned_fd &&other) noexcept {
-    close();
-    fd_ = other.release();
-    return *this;
-  }
-  owned_fd(const owned_fd &) = delete;
-  owned_fd &operator=(const owned_fd &) = delete;
-  ~owned_fd() { close(); }
-  int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-  bool close() { return fd_ == -1 || ::close(release()) == 0; }
-
-private:
-  int fd_;
-};
-
-file_id id_of(const struct stat &st) { return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}; }
-
 #if defined(__linux__)
 // Held without access to its data: no FIFO is waited on, no device woken.
 constexpr int PIN_FLAGS = O_PATH | O_NOFOLLOW | O_CLOEXEC;
 constexpr int FOLDER_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
-constexpr long PROC_SUPER_MAGIC = 0x9fa0;
-
-// A descriptor's number as its name in a folder of descriptors.
-struct fd_name {
-  char text[16] = {};  // zero-filled, so the digits are always followed by a zero byte
-  explicit fd_name(int fd) { std::to_chars(text, std::end(text) - 1, fd); }
-};
-
-// This process's own descriptors as the process file system shows them,
-// held once a run: each entry there opens the file that the descriptor of
-// its number holds, whatever its path leads to by now. Taken only where the
-// folder is that file system and shows a pipe made just now, which no other
-// process holds, under its number: an ordinary folder laid out like it (in a
-// chroot, say), or another process's, could lead anywhere.
-int open_descriptor_folder() {
-  owned_fd folder(open("/proc/self/fd", FOLDER_FLAGS));
-  struct statfs system {};
-  int probe[2];
-  if (folder.get() == -1 || fstatfs(folder.get(), &system) != 0 || system.f_type != PROC_SUPER_MAGIC ||
-      pipe2(probe, O_CLOEXEC) != 0)
-    return -1;
-  owned_fd read_end(probe[0]), write_end(probe[1]);
-  struct stat shown {}, held {};
-  bool own = fstatat(folder.get(), fd_name(probe[0]).text, &shown, 0) == 0 && fstat(probe[0], &held) == 0 &&
-             same_file(id_of(shown), id_of(held));
-  return own ? folder.release() : -1;
-}
 
 int reopen_for_writing(int pin) {
   int folder = own_descriptor_folder();
@@ -283,18 +223,6 @@ bool posix_list_directory(std::string_view path, dir_status *status, std::vector
 }
 
 }  // namespace
-
-#if defined(__linux__)
-// Kept once had; asked for again while it cannot be had (descriptors may run out for a while).
-int own_descriptor_folder() {
-  static owned_fd folder;
-  if (folder.get() == -1)
-    folder = owned_fd(open_descriptor_folder());
-  return folder.get();
-}
-#else
-int own_descriptor_folder() { return -1; }
-#endif
 
 const file_ops &platform_file_ops() {
   static const file_ops ops = {posix_pin,   posix_open_for_writing, posix_write_at,

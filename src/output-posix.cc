@@ -228,5 +228,5 @@ std::optional<file_id> platform_stdout_file() {
   struct stat st;
   if (fstat(STDOUT_FILENO, &st) != 0)
     return std::nullopt;
-  return file_id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  return id_of(st);
 }

@@ -3,6 +3,49 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <iterator>
+
+#include "file_system.h"
+
+// An open descriptor, closed once: by close(), which tells whether the
+// system took it, or else as it goes out of scope.
+class owned_fd {
+public:
+  explicit owned_fd(int fd = -1) : fd_(fd) {}
+  owned_fd(owned_fd &&other) noexcept : fd_(other.release()) {}
+  owned_fd &operator=(owned_fd &&other) noexcept {
+    close();
+    fd_ = other.release();
+    return *this;
+  }
+  owned_fd(const owned_fd &) = delete;
+  owned_fd &operator=(const owned_fd &) = delete;
+  ~owned_fd() { close(); }
+  int get() const { return fd_; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  bool close() { return fd_ == -1 || ::close(release()) == 0; }
+
+private:
+  int fd_;
+};
+
+inline file_id id_of(const struct stat &st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+// A descriptor's number as its name in a folder of descriptors.
+struct fd_name {
+  char text[16] = {};  // zero-filled, so the digits are always followed by a zero byte
+  explicit fd_name(int fd) { std::to_chars(text, std::end(text) - 1, fd); }
+};
 
 // The signals that interrupt a run.
 sigset_t interrupt_signals();

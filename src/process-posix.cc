@@ -1,6 +1,9 @@
 // POSIX process: start-up, arguments, the program's path and signals.
 #include <fcntl.h>
 #include <signal.h>
+#if defined(__linux__)
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,6 +67,30 @@ void catch_signals() {
   }
 }
 
+#if defined(__linux__)
+constexpr long PROC_SUPER_MAGIC = 0x9fa0;
+
+// This process's own descriptors as the process file system shows them,
+// held once a run: each entry there opens the file that the descriptor of
+// its number holds, whatever its path leads to by now. Taken only where the
+// folder is that file system and shows a pipe made just now, which no other
+// process holds, under its number: an ordinary folder laid out like it (in a
+// chroot, say), or another process's, could lead anywhere.
+int open_descriptor_folder() {
+  owned_fd folder(open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct statfs system {};
+  int probe[2];
+  if (folder.get() == -1 || fstatfs(folder.get(), &system) != 0 || system.f_type != PROC_SUPER_MAGIC ||
+      pipe2(probe, O_CLOEXEC) != 0)
+    return -1;
+  owned_fd read_end(probe[0]), write_end(probe[1]);
+  struct stat shown {}, held {};
+  bool own = fstatat(folder.get(), fd_name(probe[0]).text, &shown, 0) == 0 && fstat(probe[0], &held) == 0 &&
+             same_file(id_of(shown), id_of(held));
+  return own ? folder.release() : -1;
+}
+#endif
+
 }  // namespace
 
 void platform_start() {
@@ -107,6 +134,18 @@ sigset_t interrupt_signals() {
     sigaddset(&set, signal_number);
   return set;
 }
+
+#if defined(__linux__)
+// Kept once had; asked for again while it cannot be had (descriptors may run out for a while).
+int own_descriptor_folder() {
+  static owned_fd folder;
+  if (folder.get() == -1)
+    folder = owned_fd(open_descriptor_folder());
+  return folder.get();
+}
+#else
+int own_descriptor_folder() { return -1; }
+#endif
 
 bool platform_interrupted() { return interrupt_signal != 0; }
 bool interrupted_again() { return interrupted_later != 0; }

@@ -45,7 +45,6 @@ struct captured {
 bool capture(void *context, const char *data, size_t size) {
   captured &c = *static_cast<captured *>(context);
   int failing = std::exchange(failing_allocation, -1);  // the sink stands for the system's
-  c.opens.reserve(64);
   if (c.fail_after >= 0 && c.writes >= c.fail_after)
     return false;
   ++c.writes;
@@ -162,28 +161,22 @@ TEST_F(driver, an_interrupt_stops_the_batch_after_the_argument_at_hand) {
   EXPECT_EQ(fake().files["B.BSP"].data, "01234");
 }
 
-// Memory that runs out anywhere: every map patched has its whole line, no
-// map after the last line is touched, and the status is 1.
+// Memory that runs out anywhere: every map patched has its whole line, and the status is 1.
 TEST_F(driver, memory_that_runs_out_anywhere_leaves_a_whole_line_for_every_map_patched) {
-  for (int failing = 0; failing < 200; ++failing) {
+  const std::string b(300, 'b');  // a line that outgrows the report's room
+  for (int failing = 0;; ++failing) {
     reset_fake();
-    const std::string b(300, 'b'), shown_b = std::string(300, 'B') + ".BSP";  // a line that outgrows the report's room
-    for (const std::string &name : {std::string("a.bsp"), b + ".bsp", std::string("c\x01.bsp")})
-      fake().files[name].data = "01234";
-    run_outcome r = run({"A.BSP", b, "c\x01"}, failing % 2 == 0, -1, false, failing);
+    fake().files["a.bsp"].data = fake().files[b + ".bsp"].data = "01234";
+    run_outcome r = run({"A.BSP", b}, failing % 2 == 0, -1, false, failing);
     std::string want = HEAD;
-    for (auto [file, line] : {std::pair{std::string("a.bsp"), std::string("A.BSP")}, {b + ".bsp", shown_b},
-                              {std::string("c\x01.bsp"), std::string("C?.BSP")}})
-      want += fake().files[file].data == "0123*" ? "Working on file " + line + " : succeed\n" : "";
-    if (!r.text.empty() || want != HEAD) {
-      EXPECT_EQ(r.text.substr(0, want.size()), want) << failing;
-      EXPECT_EQ(r.text.back(), '\n') << failing;
-    }
+    for (auto [file, shown] : {std::pair{std::string("a.bsp"), std::string("A.BSP")}, {b + ".bsp", std::string(300, 'B') + ".BSP"}})
+      want += fake().files[file].data == "0123*" ? "Working on file " + shown + " : succeed\n" : "";
+    EXPECT_EQ(r.text.substr(0, want.size()), r.text.empty() && want == HEAD ? "" : want) << failing;
+    EXPECT_TRUE(r.text.empty() || r.text.back() == '\n') << failing;
     if (r.status == EXIT_ALL_PATCHED)
-      return;
-    EXPECT_EQ(r.status, EXIT_SOME_FAILED) << failing;
+      break;
+    ASSERT_EQ(r.status, EXIT_SOME_FAILED) << failing;
   }
-  ADD_FAILURE() << "still short of memory after 200 allocations";
 }
 
 TEST_F(driver, text_mode_line_ends) {

@@ -151,22 +151,13 @@ done
 interrupted slowly INT "$([ "$windows" = 1 ] && echo INT || echo TERM)"
 report_matches_disk "a second interrupt while a slow reader reads" "$(by_signal INT)"
 if [ "$windows" != 1 ]; then
-  # Lines longer than a pipe takes at once (paths of 4,071 bytes), a reader that has stopped, two
-  # interrupts: every map patched has its whole line.
+  # Lines longer than a pipe takes at once: paths of 4,071 bytes.
   part=$(printf 'd%.0s' $(seq 1 253)); long_dir=""; for i in $(seq 1 16); do long_dir+=$part/; done
-  mkdir -p "$long_dir"; long=(); for i in $(seq 10 99); do new_map "${long_dir}m$i.bsp"; long+=("${long_dir}m$i"); done
-  rm -f "$work/report.fifo"; mkfifo "$work/report.fifo"; exec {hold}<>"$work/report.fifo"
-  env --default-signal=TERM $runner "$tool" "${long[@]}" >"$work/report.fifo" 2>"$work/err.txt" </dev/null &
-  pid=$!
-  for i in $(seq 1 200); do [[ "$(cat "/proc/$pid/wchan" 2>/dev/null)" == $waiting ]] && break; sleep 0.05; done
-  kill -TERM $pid; delivered $pid TERM; kill -TERM $pid 2>/dev/null; wait $pid; status=$?
-  exec {reader}<"$work/report.fifo" {hold}>&-; cat <&$reader >"$work/out.txt"; exec {reader}<&-
-  patched=0; for m in "${long[@]}"; do [ "$(od -An -c -j4 -N1 "$m.bsp")" = "   *" ] && patched=$((patched + 1)); done
-  k=$(grep -c ' : succeed$' "$work/out.txt")
-  [ "$status" = 143 ] && [ "$k" = "$patched" ] && [ "$k" -gt 0 ] && [ "$(tail -c 1 "$work/out.txt" | od -An -c)" = '  \n' ] &&
-    pass || fail "lines longer than a pipe takes at once: status $status, $patched patched, $k lines"
-  rm -rf "${long_dir%%/*}"
-
+  mkdir -p "batch/$long_dir"; saved=("${batch[@]}"); batch=(); size=90
+  for i in $(seq 10 99); do new_map "batch/${long_dir}m$i.bsp"; batch+=("${long_dir}m$i"); done
+  upper=("${batch[@]^^}"); interrupted after TERM TERM
+  report_matches_disk "lines longer than a pipe takes at once" 143
+  rm -rf "batch/${long_dir%%/*}"; batch=("${saved[@]}"); upper=("${batch[@]^^}"); size=${#batch[@]}
   signal_setup=(--ignore-signal=HUP)
   interrupted later HUP
   expect "SIGHUP ignored from the start" 0 "$(report_of $size)"$'\n'
@@ -286,32 +277,26 @@ if [ "$windows" != 1 ]; then
   rm -rf deep 2>/dev/null || true
 
   # --- a map opened again only through this process's own descriptors ----------------
-  # Without /proc, or with descriptors running out, nothing can be opened as held;
-  # in a chroot whose /proc is an ordinary folder, its "descriptors" lead elsewhere.
+  # Descriptors that run out (only the standard three and one more), no /proc, or a chroot's /proc
+  # that is an ordinary folder whose "descriptors" lead to passwd: no map can be opened as held.
   new_map fd.bsp; ln -s fd.bsp fdlink.bsp; cp fd.bsp fd.orig
-  if [ -n "$runner" ]; then skip "descriptors running out" "the tool runs under $runner"
-  else
-    # Only the three standard streams open, and room for one more.
+  if [ -z "$runner" ]; then
     (for fd in $(ls "/proc/$BASHPID/fd"); do [ "$fd" -le 2 ] || eval "exec $fd>&-"; done 2>/dev/null
       ulimit -n 4 && exec "$tool" fdlink) >"$work/out.txt" 2>"$work/err.txt" </dev/null; status=$?
     expect_lines "descriptors running out" 1 FDLINK.BSP "$NO_OPEN"
   fi
-  mkdir -p jail/proc/self/fd jail/etc jail/w jail/bin
-  cp "$tool" jail/bin/o2z; printf 'root:x:0:0::/:/bin/sh\n' >jail/etc/passwd; cp jail/etc/passwd passwd.orig
+  mkdir -p jail/proc/self/fd jail/etc jail/w jail/bin; cp "$tool" jail/bin/o2z; new_map jail/w/e1m1.bsp
+  echo 'root:x:0:0::/:/bin/sh' >jail/etc/passwd; cp jail/etc/passwd passwd.orig
   for n in 3 4 5 6 7 8 9; do ln -s ../../../etc/passwd "jail/proc/self/fd/$n"; done
-  new_map jail/w/e1m1.bsp
-  usage_status=1; [ "$(id -u)" != 0 ] || [ -n "$runner" ] || { chroot jail /bin/o2z >/dev/null 2>&1; usage_status=$?; }
-  if [ $usage_status != 2 ]; then
-    skip "a /proc that is no process file system" "needs root, and the tool linked statically and run natively"
-  else
-    for proc in fake none; do
-      [ $proc = fake ] || rm -rf jail/proc
-      chroot jail /bin/o2z /w/e1m1 >"$work/out.txt" 2>"$work/err.txt" </dev/null; status=$?
-      expect_lines "/proc $proc" 1 /W/E1M1.BSP "$NO_OPEN"
-      same_bytes "/proc $proc: passwd untouched" jail/etc/passwd passwd.orig
-      same_bytes "/proc $proc: map untouched" jail/w/e1m1.bsp fd.orig
-    done
-  fi
+  usage=1; [ "$(id -u)" != 0 ] || [ -n "$runner" ] || { chroot jail /bin/o2z >/dev/null 2>&1; usage=$?; }
+  [ $usage = 2 ] || skip "a /proc that is no process file system" "needs root, and the tool linked statically and run natively"
+  for proc in fake none; do
+    [ $usage = 2 ] || break
+    [ $proc = fake ] || rm -rf jail/proc
+    chroot jail /bin/o2z /w/e1m1 >"$work/out.txt" 2>"$work/err.txt" </dev/null; status=$?
+    expect_lines "/proc $proc" 1 /W/E1M1.BSP "$NO_OPEN"
+    cmp -s jail/etc/passwd passwd.orig && cmp -s jail/w/e1m1.bsp fd.orig && pass || fail "/proc $proc: a file was written"
+  done
 
   # A folder without search permission, for a user the system holds to it.
   mkdir locked; new_map locked/m.bsp; cp locked/m.bsp locked.orig; chmod 0600 locked

@@ -139,16 +139,12 @@ TEST(platform_posix_calls, offsets_on_a_pipe_fail_and_a_folder_is_listed_whole) 
     EXPECT_EQ(ops.pin(std::string(length, 'a')).reached, reach::blocked) << length;
 }
 
-// Until the clock is past a folder's last change by more than its file
-// system's tick, a listing of it serves no later name.
+// Until the clock is past the folder's last change by more than its file
+// system's tick (at most two seconds), a listing of it serves no later name.
 void wait_until_settled(const std::string &folder) {
   struct stat st {};
   ASSERT_EQ(stat(folder.c_str(), &st), 0);
-  bool whole_seconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
-  struct timespec ready = std::max(st.st_mtim, st.st_ctim, [](auto a, auto b) {
-    return std::pair(a.tv_sec, a.tv_nsec) < std::pair(b.tv_sec, b.tv_nsec);
-  });
-  ready.tv_sec += whole_seconds ? 3 : 1;
+  struct timespec ready = {std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) + 3, 0};
   while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &ready, nullptr) == EINTR) {
   }
 }
