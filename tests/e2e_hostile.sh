@@ -142,11 +142,13 @@ for sig in "${signals[@]}"; do
   report_matches_disk "SIG$sig" "$(by_signal "$sig")"
 done
 # On a reader that has stopped, the tool ends by the first, and every map patched has its whole
-# line; so does it for a reader that reads, however slowly.
+# line; so does it for a reader that reads, however slowly. A Windows report has no room to look
+# at: there the second ends it at once, and lines may be lost.
 for how in after pressed; do
   interrupted $how INT INT
-  report_matches_disk "interrupts on a stopped reader, $how" "$(by_signal INT)"
-  [ $presses -lt 100 ] && pass || fail "interrupts on a stopped reader, $how: $presses presses"
+  [ "$windows" = 1 ] || report_matches_disk "interrupts on a stopped reader, $how" "$(by_signal INT)"
+  [ "$status" = "$(by_signal INT)" ] && [ $presses -lt 100 ] && pass ||
+    fail "interrupts on a stopped reader, $how: status $status, $presses presses"
 done
 interrupted slowly INT "$([ "$windows" = 1 ] && echo INT || echo TERM)"
 report_matches_disk "a second interrupt while a slow reader reads" "$(by_signal INT)"
