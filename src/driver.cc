@@ -7,14 +7,13 @@
 
 namespace {
 
-// A vast folder can exhaust a tight memory limit. Then the folders listed so
-// far are let go, the map at hand counts as not found, as in a folder that
-// cannot be listed, and the batch stops, as after an interrupt.
+// A vast folder can exhaust a tight memory limit. Then the map at hand
+// counts as not found, as in a folder that cannot be listed, and the batch
+// stops, as after an interrupt.
 patch_result patch_within_memory(const map_names &names, patch_run &run, bool *memory_ran_out) {
   try {
     return patch_map(names, run);
   } catch (const std::bad_alloc &) {
-    run.listings.clear();
     *memory_ran_out = true;
     return patch_result::not_found;
   }

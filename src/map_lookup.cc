@@ -106,7 +106,7 @@ bool resolve(component_walk &w, std::string_view typed_part, std::string_view wo
   const std::string_view exact[] = {typed_part, working_part};
   for (size_t i = 0; i < (working_part == typed_part ? 1 : 2); ++i) {
     std::string path = w.folder + std::string(exact[i]);
-    reach reached = path == w.names.typed || path == w.names.working ? reach::none : try_path(w, std::move(path), last);
+    reach reached = path == w.names.in_typed_case || path == w.names.working ? reach::none : try_path(w, std::move(path), last);
     if (reached == reach::found || reached == reach::blocked)
       return reached == reach::found;
   }
@@ -134,7 +134,7 @@ bool resolve(component_walk &w, std::string_view typed_part, std::string_view wo
 }
 
 bool walk_components(component_walk &w) {
-  std::string_view typed = w.names.typed;
+  std::string_view typed = w.names.in_typed_case;
   if (is_separator(typed[0], PLATFORM_PATHS))
     w.folder = "/";
   for (size_t start = 0, end = 0; start < typed.size(); start = end + 1) {
@@ -158,12 +158,12 @@ bool walk_components(component_walk &w) {
 }  // namespace
 
 bool find_file(const map_names &names, const file_ops &ops, folder_listings &listings, reached_entry *found) {
-  if (pin_path(ops, names.typed, found) == reach::found)
+  if (pin_path(ops, names.in_typed_case, found) == reach::found)
     return true;
   // Where the name typed is there but leads nowhere, a match without regard
   // to case could only be that entry again, or a second one beside it.
   bool typed_leads_nowhere = found->reached == reach::dead_end;
-  if (names.working != names.typed && pin_path(ops, names.working, found) == reach::found)
+  if (names.working != names.in_typed_case && pin_path(ops, names.working, found) == reach::found)
     return true;
   if (typed_leads_nowhere || ops.list_directory == nullptr)
     return false;

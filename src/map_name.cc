@@ -52,12 +52,12 @@ bool is_map_file_name(std::string_view name, path_syntax paths) {
 }
 
 void make_map_names(std::string_view argument, path_syntax paths, map_names *names) {
-  names->typed.assign(argument);
+  names->in_typed_case.assign(argument);
   if (!has_extension(argument, paths)) {
-    names->typed += '.';
+    names->in_typed_case += '.';
     for (char c : MAP_EXTENSION)  // as people type it, in lower case
-      names->typed += static_cast<char>(c - 'A' + 'a');
+      names->in_typed_case += static_cast<char>(c - 'A' + 'a');
   }
-  names->working.resize(names->typed.size());
-  std::transform(names->typed.begin(), names->typed.end(), names->working.begin(), upper_byte);
+  names->working.resize(names->in_typed_case.size());
+  std::transform(names->in_typed_case.begin(), names->in_typed_case.end(), names->working.begin(), upper_byte);
 }

@@ -39,13 +39,14 @@ bool is_map_name(std::string_view working_name, path_syntax paths);
 bool is_map_file_name(std::string_view name, path_syntax paths);
 
 // The names an argument's file may be found by, each made once: the
-// working name, and the name as typed, with ".bsp" where the working name
-// got ".BSP" (where letter case counts, it is tried first).
+// working name, and the name in the letter case typed, with ".bsp" where the
+// working name got ".BSP" (where letter case counts, it is tried first).
 struct map_names {
   std::string working;
-  std::string typed;
+  std::string in_typed_case;
 };
 
-// Makes an argument's names into *names. The room they hold serves the next
-// argument's, so that a batch makes its names without asking for memory.
+// Makes an argument's names into *names. Their strings keep their capacity
+// from one argument to the next, so that a batch makes its names without
+// asking for memory once they are as long as the longest so far.
 void make_map_names(std::string_view argument, path_syntax paths, map_names *names);

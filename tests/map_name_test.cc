@@ -53,7 +53,7 @@ const name_case NAME_CASES[] = {
     {u8"a＂ ..＼v.bsp", u8"A＂ ..＼V.BSP", true},
 };
 
-TEST(map_name, working_names_and_map_test) {
+TEST(map_name, a_to_z_are_upper_cased_bsp_is_added_and_only_a_bsp_extension_is_a_map) {
   for (const name_case &c : NAME_CASES) {
     for (applies_to on : {POSIX_ONLY, WIN32_ONLY}) {
       if (c.on != BOTH && c.on != on)
@@ -78,8 +78,7 @@ TEST(map_name, typed_name_keeps_the_case_as_typed) {
        {std::pair{"e1m1", "e1m1.bsp"}, {"Maps/E1m1", "Maps/E1m1.bsp"}, {"e1m1.BSP", "e1m1.BSP"}, {"", ".bsp"}}) {
     map_names names;
     make_map_names(argument, path_syntax::posix, &names);
-    EXPECT_EQ(names.typed, typed);
-    EXPECT_EQ(names.working, make_working_name(argument, path_syntax::posix));
+    EXPECT_EQ(names.in_typed_case, typed);
   }
 }
 

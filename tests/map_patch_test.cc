@@ -18,6 +18,7 @@ TEST(map_patch, the_first_step_that_fails_decides_and_only_a_map_is_opened) {
     const char *left;
     bool opened;
     const char *report_to = "";  // the file the report goes to
+    bool volume_untold = false;  // of the report's file (Wine's, for a Unix descriptor)
   };
   fake_entry map;
   map.data = "01234567";
@@ -37,6 +38,8 @@ TEST(map_patch, the_first_step_that_fails_decides_and_only_a_map_is_opened) {
       {"link to no map", fault::none, link_out, patch_result::open_failed, "01234567", false},
       {"link to nothing", fault::none, nowhere, patch_result::not_found, "01234567", false},
       {"the report's own file", fault::none, map, patch_result::open_failed, "01234567", false, "M.BSP"},
+      {"the report's own file, its volume untold", fault::none, map, patch_result::open_failed, "01234567", false,
+       "M.BSP", true},
       {"own name no map", fault::none, alias, patch_result::open_failed, "01234567", false},
       {"own name untold", fault::none, untold, patch_result::open_failed, "01234567", false},
       {"open fails", fault::open, map, patch_result::open_failed, "01234567", false},
@@ -51,6 +54,8 @@ TEST(map_patch, the_first_step_that_fails_decides_and_only_a_map_is_opened) {
     fake().failing = c.failing;
     fake().report_to = c.report_to;
     patch_run run = fake_run();
+    if (c.volume_untold)
+      run.report_file = file_id{7, run.report_file->index, false};
     map_names names;
     make_map_names("m.bsp", PLATFORM_PATHS, &names);
     EXPECT_EQ(patch_map(names, run), c.want) << c.what;
