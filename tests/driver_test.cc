@@ -151,11 +151,12 @@ TEST_F(driver, an_interrupt_stops_the_batch_after_the_argument_at_hand) {
   EXPECT_EQ(fake().files["B.BSP"].data, "0123*");
   EXPECT_EQ(fake().files["C.BSP"].data, "01234");
   EXPECT_EQ(fake().files["D.BSP"].data, "01234");
-  // Memory that runs out while a folder is listed stops the batch so too.
-  reset_fake();
+}
+
+TEST_F(driver, memory_that_runs_out_while_a_folder_is_listed_stops_the_batch) {
   fake().files["a.bsp"].data = fake().files["B.BSP"].data = "01234";
   fake().failing = fault::memory;
-  r = run({"A.BSP", "b"});
+  run_outcome r = run({"A.BSP", "b"});
   EXPECT_EQ(r.text, HEAD + "Working on file A.BSP : failed, file not found\n");
   EXPECT_EQ(r.status, EXIT_SOME_FAILED);
   EXPECT_EQ(fake().files["B.BSP"].data, "01234");

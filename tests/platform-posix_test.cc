@@ -114,13 +114,16 @@ TEST_F(platform_posix, no_write_bit_is_write_protection_for_everyone) {
   EXPECT_EQ(read_file(map), "OMAP*0123456789");
 }
 
-TEST(platform_posix_calls, offsets_on_a_pipe_fail_and_a_folder_is_listed_whole) {
+TEST(platform_posix_calls, an_offset_on_a_pipe_is_refused) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
-  const file_ops &ops = platform_file_ops();
-  EXPECT_EQ(ops.write_at(ends[1], 4, "*", 1), write_outcome::bad_offset);
+  EXPECT_EQ(platform_file_ops().write_at(ends[1], 4, "*", 1), write_outcome::bad_offset);
   close(ends[0]);
   close(ends[1]);
+}
+
+TEST(platform_posix_calls, a_folder_is_listed_whole_and_a_file_is_no_folder) {
+  const file_ops &ops = platform_file_ops();
   scratch_dir dir;
   write_file(dir.file("A.BSP"), "a");
   fs::create_directory(dir.file("b"));
@@ -133,10 +136,12 @@ TEST(platform_posix_calls, offsets_on_a_pipe_fail_and_a_folder_is_listed_whole) 
   EXPECT_EQ(listed.id.index, status.id.index);
   EXPECT_EQ(ops.stat_directory(dir.file("A.BSP"), &status), reach::dead_end);
   EXPECT_FALSE(ops.list_directory(dir.file("A.BSP"), &listed, &names));
-  // No name longer than the system takes can be reached: nothing there is
-  // worth a listing of its folder again.
+}
+
+// Nothing there is worth a listing of its folder again.
+TEST(platform_posix_calls, no_name_longer_than_the_system_takes_is_reached) {
   for (size_t length : {size_t{300}, size_t{PATH_MAX}})
-    EXPECT_EQ(ops.pin(std::string(length, 'a')).reached, reach::blocked) << length;
+    EXPECT_EQ(platform_file_ops().pin(std::string(length, 'a')).reached, reach::blocked) << length;
 }
 
 // Until the clock is past the folder's last change by more than its file

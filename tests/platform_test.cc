@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 using platform = real_map;
 
-TEST_F(platform, read_only_missing_and_directory) {
+TEST_F(platform, the_system_tells_a_protected_map_a_missing_one_and_a_folder_apart) {
   remove_write_bits(map);
   EXPECT_EQ(patch(), patch_result::not_writable);
   EXPECT_EQ(read_file(map), "OMAP)0123456789");
