@@ -106,7 +106,8 @@ bool resolve(component_walk &w, std::string_view typed_part, std::string_view wo
   const std::string_view exact[] = {typed_part, working_part};
   for (size_t i = 0; i < (working_part == typed_part ? 1 : 2); ++i) {
     std::string path = w.folder + std::string(exact[i]);
-    reach reached = path == w.names.in_typed_case || path == w.names.working ? reach::none : try_path(w, std::move(path), last);
+    reach reached =
+        path == w.names.in_typed_case || path == w.names.working ? reach::none : try_path(w, std::move(path), last);
     if (reached == reach::found || reached == reach::blocked)
       return reached == reach::found;
   }

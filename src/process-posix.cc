@@ -84,7 +84,8 @@ int open_descriptor_folder() {
       pipe2(probe, O_CLOEXEC) != 0)
     return -1;
   owned_fd read_end(probe[0]), write_end(probe[1]);
-  struct stat shown {}, held {};
+  struct stat shown {
+  }, held{};
   bool own = fstatat(folder.get(), fd_name(probe[0]).text, &shown, 0) == 0 && fstat(probe[0], &held) == 0 &&
              same_file(id_of(shown), id_of(held));
   return own ? folder.release() : -1;

@@ -170,7 +170,8 @@ TEST_F(driver, memory_that_runs_out_anywhere_leaves_a_whole_line_for_every_map_p
     fake().files["a.bsp"].data = fake().files[b + ".bsp"].data = "01234";
     run_outcome r = run({"A.BSP", b}, failing % 2 == 0, -1, false, failing);
     std::string want = HEAD;
-    for (auto [file, shown] : {std::pair{std::string("a.bsp"), std::string("A.BSP")}, {b + ".bsp", std::string(300, 'B') + ".BSP"}})
+    for (auto [file, shown] :
+         {std::pair{std::string("a.bsp"), std::string("A.BSP")}, {b + ".bsp", std::string(300, 'B') + ".BSP"}})
       want += fake().files[file].data == "0123*" ? "Working on file " + shown + " : succeed\n" : "";
     EXPECT_EQ(r.text.substr(0, want.size()), r.text.empty() && want == HEAD ? "" : want) << failing;
     EXPECT_TRUE(r.text.empty() || r.text.back() == '\n') << failing;
