@@ -105,7 +105,7 @@ interrupted() {
   # Each once it waits to write the report (Wine reads pipes of its own while it starts).
   for sig in "$@"; do
     for i in $(seq 1 200); do [[ "$(cat "/proc/$pid/wchan" 2>/dev/null)" == $waiting ]] && break; sleep 0.05; done
-    kill -s "$sig" "$pid"; delivered "$pid" "$sig"
+    kill -s "$sig" "$pid" 2>/dev/null; delivered "$pid" "$sig"  # the first may have ended it
     if [ "$how" = slowly ] && [ -z "$slow" ]; then
       perl -e 'while (sysread(STDIN, my $b, 4096)) { syswrite(STDOUT, $b); select(undef, undef, undef, 0.005) }' \
         <&$reader >"$work/out.txt" &
