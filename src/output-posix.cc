@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "interrupts.h"
+#include "output.h"
 #include "posix.h"
 #include "process.h"
 

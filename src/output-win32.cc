@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "process.h"
+#include "output.h"
 #include "win32.h"
 
 namespace {

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "file_system.h"
 
 struct output {
   // Writes all of the bytes or reports failure.
@@ -40,3 +43,9 @@ bool make_room(output &out, size_t size);
 // at most limit bytes (what a pipe takes whole or not at all): the whole
 // lines that fit, or the first line alone where even that does not fit.
 size_t whole_lines_within(std::string_view data, size_t limit);
+
+// Standard output, set up for the console or a redirection: each platform's
+// own (output-posix.cc, output-win32.cc).
+output platform_stdout();
+// The file that standard output writes to, where it is one the system can tell.
+std::optional<file_id> platform_stdout_file();

@@ -1,15 +1,12 @@
-// The process around the tool's one loop: its start, its arguments, where
-// its report goes, interrupts, and its end. Each platform defines all of it:
-// process-posix.cc and output-posix.cc; process-win32.cc, console-win32.cc
-// and output-win32.cc.
+// The process around the tool's one loop: its start, its arguments,
+// interrupts, and its end. Each platform defines all of it: process-posix.cc,
+// process-win32.cc.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "file_system.h"
 #include "output.h"
 
 // Readies the process. Where standard input, output or error was closed, the
@@ -26,11 +23,6 @@ void platform_start();
 std::vector<std::string_view> platform_file_arguments(int argc, char **argv);
 // Full path of the running executable; typed where the system offers nothing better.
 std::string platform_program_path(const char *typed);
-
-// Standard output, set up for the console or a redirection.
-output platform_stdout();
-// The file that standard output writes to, where it is one the system can tell.
-std::optional<file_id> platform_stdout_file();
 
 bool platform_interrupted();
 
