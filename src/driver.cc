@@ -30,14 +30,14 @@ bool run_batch(const std::vector<std::string_view> &arguments, patch_run &run, o
   for (std::string_view argument : arguments) {
     if (interrupted() || memory_ran_out)
       break;
-    make_map_names(argument, PLATFORM_PATHS, &names);
+    make_map_names(argument, run.ops.paths, &names);
     size_t line_size = line_size_at_most(names.working);
     if (!make_room(out, line_size))
       break;
     out.pending.reserve(out.pending.size() + line_size + 1);  // a text-mode line end takes one more
     write_progress_text(out, names.working);
     std::optional<patch_result> result;  // none for a name that is no map name
-    if (is_map_name(names.working, PLATFORM_PATHS))
+    if (is_map_name(names.working, run.ops.paths))
       result = patch_within_memory(names, run, &memory_ran_out);
     write_text(out, verdict_text(result));
     all_patched = all_patched && result == patch_result::patched;

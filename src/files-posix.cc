@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include "file_system.h"
+#include "files.h"
 #include "posix.h"
 
 namespace {
@@ -92,6 +92,9 @@ bool follow_link(path_at *to) {
   return true;
 }
 
+bool posix_close(void *, os_handle handle) { return close(static_cast<int>(handle)) == 0; }
+const seam_closer CLOSE_HANDLE = {posix_close, nullptr};
+
 entry_kind kind_of(mode_t mode) {
   return S_ISREG(mode) ? entry_kind::regular_file : S_ISDIR(mode) ? entry_kind::directory : entry_kind::other;
 }
@@ -140,11 +143,11 @@ reached_entry held_entry(owned_fd *held, const struct stat &st, const path_at &t
   entry.writable = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
   entry.own_name = own_name_of(to.path);
   entry.id = id_of(st);
-  entry.pin = held->release();
+  entry.pin = seam_handle(held->release(), CLOSE_HANDLE);
   return entry;
 }
 
-reached_entry posix_pin(std::string_view path) {
+reached_entry posix_pin(void *, std::string_view path) {
   path_at to(path);
   if (!to.valid)
     return nothing_held(path, to, 0, ENAMETOOLONG);
@@ -160,21 +163,19 @@ reached_entry posix_pin(std::string_view path) {
   }
 }
 
-open_outcome posix_open_for_writing(const reached_entry &entry, os_handle *file) {
-  *file = reopen_for_writing(static_cast<int>(entry.pin));
-  if (*file != -1)
+open_outcome posix_open_for_writing(void *, const reached_entry &entry, seam_handle *file) {
+  *file = seam_handle(reopen_for_writing(static_cast<int>(entry.pin.get())), CLOSE_HANDLE);
+  if (file->valid())
     return open_outcome::opened;
   return errno == EACCES || errno == EPERM || errno == EROFS ? open_outcome::not_permitted : open_outcome::failed;
 }
 
-write_outcome posix_write_at(os_handle file, uint64_t offset, const void *data, size_t size) {
+write_outcome posix_write_at(void *, os_handle file, uint64_t offset, const void *data, size_t size) {
   ssize_t n = pwrite(static_cast<int>(file), data, size, static_cast<off_t>(offset));
   if (n == -1 && errno == ESPIPE)
     return write_outcome::bad_offset;
   return n == static_cast<ssize_t>(size) ? write_outcome::written : write_outcome::failed;
 }
-
-bool posix_close(os_handle handle) { return close(static_cast<int>(handle)) == 0; }
 
 file_time time_of(const struct timespec &t) { return {static_cast<int64_t>(t.tv_sec), t.tv_nsec}; }
 
@@ -192,7 +193,7 @@ struct timespec now() {
   return t;
 }
 
-reach posix_stat_directory(std::string_view path, dir_status *status) {
+reach posix_stat_directory(void *, std::string_view path, dir_status *status) {
   path_at at(path);
   struct timespec read_at = now();
   struct stat st;
@@ -204,7 +205,7 @@ reach posix_stat_directory(std::string_view path, dir_status *status) {
   return reach::found;
 }
 
-bool posix_list_directory(std::string_view path, dir_status *status, std::vector<std::string> *names) {
+bool posix_list_directory(void *, std::string_view path, dir_status *status, std::vector<std::string> *names) {
   path_at at(path);
   struct timespec read_at = now();
   std::unique_ptr<DIR, int (*)(DIR *)> dir(at.valid ? opendir(at.path) : nullptr, closedir);
@@ -224,8 +225,7 @@ bool posix_list_directory(std::string_view path, dir_status *status, std::vector
 
 }  // namespace
 
-const file_ops &platform_file_ops() {
-  static const file_ops ops = {posix_pin,   posix_open_for_writing, posix_write_at,
-                               posix_close, posix_stat_directory,   posix_list_directory};
-  return ops;
+file_ops platform_file_ops() {
+  return {nullptr,        path_syntax::posix,   posix_pin,           posix_open_for_writing,
+          posix_write_at, posix_stat_directory, posix_list_directory};
 }

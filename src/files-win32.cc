@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "file_system.h"
+#include "files.h"
 #include "win32.h"
 #include "win32_paths.h"
 
@@ -41,27 +41,6 @@ name_for_calls path_for_calls(std::string_view name, std::wstring *path) {
 HANDLE as_handle(os_handle handle) {
   return reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr)
 }
-
-// A handle, closed once: by close(), which tells whether the system took
-// it, or else as it goes out of scope.
-class owned_handle {
-public:
-  explicit owned_handle(HANDLE handle) : handle_(handle) {}
-  owned_handle(const owned_handle &) = delete;
-  owned_handle &operator=(const owned_handle &) = delete;
-  ~owned_handle() { close(); }
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE release() {
-    HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    return handle;
-  }
-  bool close() { return !valid() || CloseHandle(release()) != FALSE; }
-
-private:
-  HANDLE handle_;
-};
 
 // The name of a file as its open file object holds it. Wine answers the
 // question below from this name, through a buffer of its own that stops
@@ -111,18 +90,21 @@ reached_entry by_attributes(const std::wstring &path) {
   return entry;
 }
 
+bool win32_close(void *, os_handle handle) { return CloseHandle(as_handle(handle)) != FALSE; }
+const seam_closer CLOSE_HANDLE = {win32_close, nullptr};
+
 // Held to read its attributes only, which opens no data: the system follows
-// links here, and the file's own name tells where they led. A device named
-// as such is never reached at all.
-reached_entry win32_pin(std::string_view name) {
+// links here, and the file's own name tells where they led. A device is
+// never opened, not even to be held: what its full path tells is all.
+reached_entry win32_pin(void *, std::string_view name) {
   std::wstring path;
   switch (path_for_calls(name, &path)) {
   case name_for_calls::invalid:
     return {};
   case name_for_calls::device: {
-    reached_entry device;  // never reached: known by its name, and carrying no read-only mark
+    reached_entry device;
     device.reached = reach::found;
-    device.writable = true;
+    device.kind = entry_kind::other;
     return device;
   }
   case name_for_calls::file:
@@ -143,20 +125,20 @@ reached_entry win32_pin(std::string_view name) {
   entry.writable = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
   entry.own_name = final_name(held.get());
   entry.id = id_of(info);
-  entry.pin = reinterpret_cast<os_handle>(held.release());
+  entry.pin = seam_handle(reinterpret_cast<os_handle>(held.release()), CLOSE_HANDLE);
   return entry;
 }
 
 // The same file again, for writing: the handle it is held by is reopened.
 // Only the read-only mark makes a file not writable here; any other refusal
 // is a failure to open it.
-open_outcome win32_open_for_writing(const reached_entry &entry, os_handle *file) {
-  HANDLE handle = ReOpenFile(as_handle(entry.pin), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
-  *file = reinterpret_cast<os_handle>(handle);
-  return handle != INVALID_HANDLE_VALUE ? open_outcome::opened : open_outcome::failed;
+open_outcome win32_open_for_writing(void *, const reached_entry &entry, seam_handle *file) {
+  HANDLE handle = ReOpenFile(as_handle(entry.pin.get()), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
+  *file = seam_handle(reinterpret_cast<os_handle>(handle), CLOSE_HANDLE);
+  return file->valid() ? open_outcome::opened : open_outcome::failed;
 }
 
-write_outcome win32_write_at(os_handle file, uint64_t offset, const void *data, size_t size) {
+write_outcome win32_write_at(void *, os_handle file, uint64_t offset, const void *data, size_t size) {
   LARGE_INTEGER position{};
   position.QuadPart = static_cast<LONGLONG>(offset);
   if (SetFilePointerEx(as_handle(file), position, nullptr, FILE_BEGIN) == FALSE)
@@ -167,12 +149,9 @@ write_outcome win32_write_at(os_handle file, uint64_t offset, const void *data, 
   return write_outcome::written;
 }
 
-bool win32_close(os_handle handle) { return CloseHandle(as_handle(handle)) != FALSE; }
-
 }  // namespace
 
 // Names here compare without regard to case, so no folder is ever listed.
-const file_ops &platform_file_ops() {
-  static const file_ops ops = {win32_pin, win32_open_for_writing, win32_write_at, win32_close, nullptr, nullptr};
-  return ops;
+file_ops platform_file_ops() {
+  return {nullptr, path_syntax::win32, win32_pin, win32_open_for_writing, win32_write_at, nullptr, nullptr};
 }

@@ -46,7 +46,7 @@ std::pair<uint64_t, uint64_t> key_of(const file_id &id) { return {id.volume, id.
 
 // Pins what one path leads to; where something is there, it is the one found.
 reach pin_path(const file_ops &ops, std::string_view path, reached_entry *found) {
-  *found = ops.pin(path);
+  *found = ops.pin(ops.context, path);
   return found->reached;
 }
 
@@ -69,7 +69,7 @@ std::string folder_name(const component_walk &w) { return w.folder.empty() ? "."
 // match look like the only one.
 const directory_index *list_afresh(component_walk &w) {
   directory_index index{};
-  if (!w.ops.list_directory(folder_name(w), &index.status, &index.names))
+  if (!w.ops.list_directory(w.ops.context, folder_name(w), &index.status, &index.names))
     return nullptr;
   std::sort(index.names.begin(), index.names.end(), less_ignoring_case);
   return &(w.listings[key_of(index.status.id)] = std::move(index));
@@ -90,7 +90,7 @@ reach try_path(component_walk &w, std::string path, bool last) {
   if (last)
     return pin_path(w.ops, path, w.found);
   dir_status status{};
-  reach reached = w.ops.stat_directory(path, &status);
+  reach reached = w.ops.stat_directory(w.ops.context, path, &status);
   if (reached == reach::found) {
     w.folder = std::move(path) + '/';
     w.status = status;
@@ -112,7 +112,7 @@ bool resolve(component_walk &w, std::string_view typed_part, std::string_view wo
       return reached == reach::found;
   }
   dir_status status{};
-  if (!w.status && w.ops.stat_directory(folder_name(w), &status) == reach::found)
+  if (!w.status && w.ops.stat_directory(w.ops.context, folder_name(w), &status) == reach::found)
     w.status = status;
   if (!w.status)
     return false;
@@ -136,10 +136,10 @@ bool resolve(component_walk &w, std::string_view typed_part, std::string_view wo
 
 bool walk_components(component_walk &w) {
   std::string_view typed = w.names.in_typed_case;
-  if (is_separator(typed[0], PLATFORM_PATHS))
+  if (is_separator(typed[0], w.ops.paths))
     w.folder = "/";
   for (size_t start = 0, end = 0; start < typed.size(); start = end + 1) {
-    for (end = start; end < typed.size() && !is_separator(typed[end], PLATFORM_PATHS);)
+    for (end = start; end < typed.size() && !is_separator(typed[end], w.ops.paths);)
       ++end;
     std::string_view part = typed.substr(start, end - start);
     if (part.empty() || part == ".")  // the folder it is in

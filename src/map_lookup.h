@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "file_system.h"
+#include "files.h"
 #include "map_name.h"
 
 // One folder as it was listed, its names in order of their upper case.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "win32_paths.h"
+#include "wtf8.h"
+
 namespace {
 
 bool is_drive(std::string_view start) {
@@ -60,4 +63,9 @@ void make_map_names(std::string_view argument, path_syntax paths, map_names *nam
   }
   names->working.resize(names->in_typed_case.size());
   std::transform(names->in_typed_case.begin(), names->in_typed_case.end(), names->working.begin(), upper_byte);
+}
+
+bool names_a_device(std::string_view name, path_syntax paths) {
+  std::u16string units;
+  return paths == path_syntax::win32 && utf16_from_wtf8(name, &units) && kind_of_path(units) == name_kind::device;
 }

@@ -14,13 +14,9 @@ constexpr std::string_view MAP_TAG = "BSP";
 // How a platform writes paths. POSIX: only "/" separates components. Win32:
 // "\" too, and a drive ("C:") may stand before the first one. All are ASCII,
 // so no byte of a UTF-8 character is ever taken for one.
+// The system's own comes with its calls (files.h): every name is made,
+// judged and looked up as that system writes it.
 enum class path_syntax { posix, win32 };
-// This build's: every name is made, judged and looked up as its system writes it.
-#ifdef _WIN32
-constexpr path_syntax PLATFORM_PATHS = path_syntax::win32;
-#else
-constexpr path_syntax PLATFORM_PATHS = path_syntax::posix;
-#endif
 
 inline bool is_separator(char c, path_syntax paths) { return c == '/' || (c == '\\' && paths == path_syntax::win32); }
 
@@ -37,6 +33,10 @@ std::string make_working_name(std::string_view argument, path_syntax paths);
 bool is_map_name(std::string_view working_name, path_syntax paths);
 // The same test for a name in any letter case, such as a file's own name.
 bool is_map_file_name(std::string_view name, path_syntax paths);
+
+// True for a name that leads to a device, not a file, by its text alone
+// (Win32: "NUL.BSP", "COM1.bsp", a path into the object space; none on POSIX).
+bool names_a_device(std::string_view name, path_syntax paths);
 
 // The names an argument's file may be found by, each made once: the
 // working name, and the name in the letter case typed, with ".bsp" where the

@@ -4,7 +4,7 @@ namespace {
 
 // Why the pinned entry is not to be opened for writing, if it is not.
 std::optional<patch_result> refusal(const reached_entry &entry, const patch_run &run) {
-  bool map = entry.own_name && is_map_file_name(*entry.own_name, PLATFORM_PATHS);
+  bool map = entry.own_name && is_map_file_name(*entry.own_name, run.ops.paths);
   // A directory, FIFO or device is never opened: opening one can block or
   // act. Nor is what could not be held, a file whose own name is no map or
   // cannot be told (a link or alias to another file is refused before the
@@ -18,8 +18,8 @@ std::optional<patch_result> refusal(const reached_entry &entry, const patch_run 
 }
 
 patch_result write_patch(const file_ops &ops, const reached_entry &entry) {
-  os_handle file = NO_HANDLE;
-  switch (ops.open_for_writing(entry, &file)) {
+  seam_handle file;
+  switch (ops.open_for_writing(ops.context, entry, &file)) {
   case open_outcome::opened:
     break;
   case open_outcome::not_permitted:
@@ -28,7 +28,7 @@ patch_result write_patch(const file_ops &ops, const reached_entry &entry) {
     return patch_result::open_failed;
   }
   patch_result result = patch_result::write_failed;
-  switch (ops.write_at(file, PATCH_OFFSET, &PATCH_BYTE, 1)) {
+  switch (ops.write_at(ops.context, file.get(), PATCH_OFFSET, &PATCH_BYTE, 1)) {
   case write_outcome::written:
     result = patch_result::patched;
     break;
@@ -39,7 +39,7 @@ patch_result write_patch(const file_ops &ops, const reached_entry &entry) {
     break;
   }
   // A failing close after the write means the byte may not have reached the file.
-  if (!ops.close(file) && result == patch_result::patched)
+  if (!file.close() && result == patch_result::patched)
     result = patch_result::write_failed;
   return result;
 }
@@ -47,12 +47,11 @@ patch_result write_patch(const file_ops &ops, const reached_entry &entry) {
 }  // namespace
 
 patch_result patch_map(const map_names &names, patch_run &run) {
+  if (names_a_device(names.working, run.ops.paths))
+    return patch_result::open_failed;  // opening one can block or act
   reached_entry entry;
   if (!find_file(names, run.ops, run.listings, &entry))
     return patch_result::not_found;
   std::optional<patch_result> refused = refusal(entry, run);
-  patch_result result = refused ? *refused : write_patch(run.ops, entry);
-  if (entry.pin != NO_HANDLE)
-    run.ops.close(entry.pin);  // only held: nothing was written through it
-  return result;
+  return refused ? *refused : write_patch(run.ops, entry);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "file_system.h"
+#include "files.h"
 
 struct output {
   // Writes all of the bytes or reports failure.

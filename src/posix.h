@@ -9,33 +9,15 @@
 #include <charconv>
 #include <iterator>
 
-#include "file_system.h"
+#include "files.h"
+#include "owned.h"
 
-// An open descriptor, closed once: by close(), which tells whether the
-// system took it, or else as it goes out of scope.
-class owned_fd {
-public:
-  explicit owned_fd(int fd = -1) : fd_(fd) {}
-  owned_fd(owned_fd &&other) noexcept : fd_(other.release()) {}
-  owned_fd &operator=(owned_fd &&other) noexcept {
-    close();
-    fd_ = other.release();
-    return *this;
-  }
-  owned_fd(const owned_fd &) = delete;
-  owned_fd &operator=(const owned_fd &) = delete;
-  ~owned_fd() { close(); }
-  int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-  bool close() { return fd_ == -1 || ::close(release()) == 0; }
-
-private:
-  int fd_;
+struct fd_closer {
+  using handle = int;
+  static int none() { return -1; }
+  bool close(int fd) const { return ::close(fd) == 0; }
 };
+using owned_fd = owned<fd_closer>;
 
 inline file_id id_of(const struct stat &st) {
   return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};

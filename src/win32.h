@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "file_system.h"
+#include "files.h"
+#include "owned.h"
 #include "wtf8.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Win32 wide text is UTF-16");
@@ -33,6 +34,13 @@ inline void *ntdll_function(const char *name) {
   HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   return ntdll != nullptr ? reinterpret_cast<void *>(GetProcAddress(ntdll, name)) : nullptr;
 }
+
+struct handle_closer {
+  using handle = HANDLE;
+  static HANDLE none() { return INVALID_HANDLE_VALUE; }
+  bool close(HANDLE value) const { return CloseHandle(value) != FALSE; }
+};
+using owned_handle = owned<handle_closer>;
 
 inline file_id id_of(const BY_HANDLE_FILE_INFORMATION &info) {
   return {info.dwVolumeSerialNumber, static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};

@@ -36,6 +36,7 @@ const std::string BANNER(EXPECTED_BANNER);
 const std::string HEAD = BANNER + "----------\\..........\n\n";
 
 struct captured {
+  const fake_fs *fs = nullptr;
   std::string text;
   int writes = 0;
   int fail_after = -1;     // sink fails from this write on
@@ -48,7 +49,7 @@ bool capture(void *context, const char *data, size_t size) {
   if (c.fail_after >= 0 && c.writes >= c.fail_after)
     return false;
   ++c.writes;
-  c.opens.push_back(fake().opens);
+  c.opens.push_back(c.fs->opens);
   c.text.append(data, size);
   failing_allocation = failing;
   return true;
@@ -61,23 +62,32 @@ struct run_outcome {
   std::vector<int> opens;
 };
 
-run_outcome run(const std::vector<std::string> &arguments, bool immediate = false, int fail_after = -1,
-                bool crlf = false, int failing = -1) {
-  captured c;
-  c.fail_after = fail_after;
-  output out = make_output(capture, &c, immediate, crlf);
-  std::vector<std::string_view> views(arguments.begin(), arguments.end());
-  patch_run fs = fake_run();
-  const std::string program = "/a%s%d\\b/olum2zavik";
-  failing_allocation = failing;
-  int status = run_tool(program, views, fs, out, [] { return fake().interrupted; });
-  failing_allocation = -1;
-  return {c.text, status, c.writes, c.opens};
-}
+// The file whose patch brings an interrupt.
+const fake_fs *watched;
+std::string interrupt_at;
 
 class driver : public ::testing::Test {
 protected:
-  void SetUp() override { reset_fake(); }
+  fake_fs fs;
+  patch_run fs_run = fs.run();
+  run_outcome run(const std::vector<std::string> &arguments, bool immediate = false, int fail_after = -1,
+                  bool crlf = false, int failing = -1) {
+    captured c;
+    c.fs = &fs;
+    c.fail_after = fail_after;
+    output out = make_output(capture, &c, immediate, crlf);
+    std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    const std::string program = "/a%s%d\\b/olum2zavik";
+    watched = &fs;
+    failing_allocation = failing;
+    int status = run_tool(program, views, fs_run, out, [] {
+      const std::vector<std::string> &written = watched->written;
+      return std::find(written.begin(), written.end(), interrupt_at) != written.end();
+    });
+    failing_allocation = -1;
+    interrupt_at.clear();
+    return {c.text, status, c.writes, c.opens};
+  }
 };
 
 // The program's path shows as it is, whatever it holds.
@@ -88,7 +98,7 @@ TEST_F(driver, usage_without_arguments) {
 }
 
 TEST_F(driver, one_line_per_argument_in_order) {
-  fake().files["e1m1.bsp"].data = "0123456789";
+  fs.files["e1m1.bsp"].data = "0123456789";
   // A "%" in a name is no placeholder.
   run_outcome r = run({"e1m1", "100%s%n%d.txt", "%", "E1M1.bsp"});
   EXPECT_EQ(r.text, HEAD +
@@ -96,7 +106,7 @@ TEST_F(driver, one_line_per_argument_in_order) {
                         "Working on file 100%S%N%D.TXT : failed, not a bsp file\n"
                         "Working on file %.BSP : failed, file not found\n"
                         "Working on file E1M1.BSP : succeed\n");
-  EXPECT_EQ(fake().files["e1m1.bsp"].data, "0123*56789");
+  EXPECT_EQ(fs.files["e1m1.bsp"].data, "0123*56789");
   EXPECT_EQ(r.status, EXIT_SOME_FAILED);
 }
 
@@ -111,7 +121,7 @@ TEST(report, every_verdict_text) {
 }
 
 TEST_F(driver, all_patched_is_status_zero) {
-  fake().files["A.BSP"].data = "01234";
+  fs.files["A.BSP"].data = "01234";
   run_outcome r = run({"a", "A", "a.bsp"});
   EXPECT_EQ(r.status, EXIT_ALL_PATCHED);
   EXPECT_EQ(r.text, HEAD +
@@ -121,7 +131,7 @@ TEST_F(driver, all_patched_is_status_zero) {
 }
 
 TEST_F(driver, console_sees_progress_before_the_file_is_touched) {
-  fake().files["A.BSP"].data = "01234";
+  fs.files["A.BSP"].data = "01234";
   run_outcome r = run({"a", "b"}, true);
   // banner, separator, then progress and verdict as separate writes
   EXPECT_EQ(r.opens, (std::vector<int>{0, 0, 0, 1, 1, 1}));
@@ -131,48 +141,51 @@ TEST_F(driver, console_sees_progress_before_the_file_is_touched) {
 }
 
 TEST_F(driver, lost_output_keeps_the_batch_going) {
-  fake().files["A.BSP"].data = "01234";
-  fake().files["B.BSP"].data = "01234";
+  fs.files["A.BSP"].data = "01234";
+  fs.files["B.BSP"].data = "01234";
   run_outcome r = run({"a", "b"}, true, 1);
   EXPECT_EQ(r.text, BANNER);
   EXPECT_EQ(r.status, EXIT_SOME_FAILED);
-  EXPECT_EQ(fake().files["A.BSP"].data, "0123*");
-  EXPECT_EQ(fake().files["B.BSP"].data, "0123*");
+  EXPECT_EQ(fs.files["A.BSP"].data, "0123*");
+  EXPECT_EQ(fs.files["B.BSP"].data, "0123*");
 }
 
 TEST_F(driver, an_interrupt_stops_the_batch_after_the_argument_at_hand) {
   for (const char *name : {"A.BSP", "B.BSP", "C.BSP", "D.BSP"})
-    fake().files[name].data = "01234";
-  fake().interrupt_at = "B.BSP";
+    fs.files[name].data = "01234";
+  interrupt_at = "B.BSP";
   run_outcome r = run({"a", "b", "c", "d"});
   EXPECT_EQ(r.text, HEAD +
                         "Working on file A.BSP : succeed\n"
                         "Working on file B.BSP : succeed\n");
-  EXPECT_EQ(fake().files["B.BSP"].data, "0123*");
-  EXPECT_EQ(fake().files["C.BSP"].data, "01234");
-  EXPECT_EQ(fake().files["D.BSP"].data, "01234");
+  EXPECT_EQ(fs.files["B.BSP"].data, "0123*");
+  EXPECT_EQ(fs.files["C.BSP"].data, "01234");
+  EXPECT_EQ(fs.files["D.BSP"].data, "01234");
 }
 
 TEST_F(driver, memory_that_runs_out_while_a_folder_is_listed_stops_the_batch) {
-  fake().files["a.bsp"].data = fake().files["B.BSP"].data = "01234";
-  fake().failing = fault::memory;
+  fs.files["a.bsp"].data = fs.files["B.BSP"].data = "01234";
+  fs_run.ops.list_directory = [](void *, std::string_view, dir_status *, std::vector<std::string> *) -> bool {
+    throw std::bad_alloc();
+  };
   run_outcome r = run({"A.BSP", "b"});
   EXPECT_EQ(r.text, HEAD + "Working on file A.BSP : failed, file not found\n");
   EXPECT_EQ(r.status, EXIT_SOME_FAILED);
-  EXPECT_EQ(fake().files["B.BSP"].data, "01234");
+  EXPECT_EQ(fs.files["B.BSP"].data, "01234");
 }
 
 // Memory that runs out anywhere: every map patched has its whole line, and the status is 1.
 TEST_F(driver, memory_that_runs_out_anywhere_leaves_a_whole_line_for_every_map_patched) {
   const std::string b(300, 'b');  // a line that outgrows the report's room
   for (int failing = 0;; ++failing) {
-    reset_fake();
-    fake().files["a.bsp"].data = fake().files[b + ".bsp"].data = "01234";
+    fs = fake_fs();
+    fs_run = fs.run();
+    fs.files["a.bsp"].data = fs.files[b + ".bsp"].data = "01234";
     run_outcome r = run({"A.BSP", b}, failing % 2 == 0, -1, false, failing);
     std::string want = HEAD;
     for (auto [file, shown] :
          {std::pair{std::string("a.bsp"), std::string("A.BSP")}, {b + ".bsp", std::string(300, 'B') + ".BSP"}})
-      want += fake().files[file].data == "0123*" ? "Working on file " + shown + " : succeed\n" : "";
+      want += fs.files[file].data == "0123*" ? "Working on file " + shown + " : succeed\n" : "";
     EXPECT_EQ(r.text.substr(0, want.size()), r.text.empty() && want == HEAD ? "" : want) << failing;
     EXPECT_TRUE(r.text.empty() || r.text.back() == '\n') << failing;
     if (r.status == EXIT_ALL_PATCHED)

@@ -2,11 +2,10 @@
 
 #include <cstring>
 #include <functional>
-#include <new>
 
 namespace {
 
-fake_fs the_fake;
+fake_fs &of(void *context) { return *static_cast<fake_fs *>(context); }
 
 std::string clean(std::string_view view) {
   std::string path(view);
@@ -24,44 +23,43 @@ std::string upper(std::string text) {
 }
 
 // The stored path for a name, or "" where none matches.
-std::string stored(std::string_view path) {
+std::string stored(const fake_fs &fs, std::string_view path) {
   std::string want = clean(path);
-  for (const auto &file : the_fake.files)
-    if (file.first == want || (!the_fake.names_differ_by_case && upper(file.first) == upper(want)))
+  for (const auto &file : fs.files)
+    if (file.first == want || (!fs.names_differ_by_case && upper(file.first) == upper(want)))
       return file.first;
   return "";
 }
 
-bool is_directory(std::string_view path) {
+bool is_directory(const fake_fs &fs, std::string_view path) {
   std::string want = clean(path) + "/";
-  for (const auto &file : the_fake.files)
+  for (const auto &file : fs.files)
     if (file.first.compare(0, want.size(), want) == 0)
       return true;
   return false;
 }
 
-file_id id_of(const std::string &name) { return {0, std::hash<std::string>()(name)}; }
-
-std::vector<std::string> handles;  // the stored path behind each handle
-
-os_handle new_handle(const std::string &name) {
-  ++the_fake.held;
-  handles.push_back(name);
-  return static_cast<os_handle>(handles.size() - 1);
+bool close_handle(void *context, os_handle) {
+  --of(context).held;
+  return of(context).failing != fault::close;
 }
 
-reached_entry pin(std::string_view path) {
-  ++the_fake.pins;
-  std::string name = stored(path);
-  std::string locked = the_fake.unsearchable + "/";
+seam_handle new_handle(fake_fs &fs, const std::string &name) {
+  ++fs.held;
+  fs.handles.push_back(name);
+  return seam_handle(static_cast<os_handle>(fs.handles.size() - 1), {close_handle, &fs});
+}
+
+reached_entry pin(void *context, std::string_view path) {
+  fake_fs &fs = of(context);
+  ++fs.pins;
+  std::string name = stored(fs, path);
   reached_entry entry;
-  entry.reached = !the_fake.unsearchable.empty() && clean(path).compare(0, locked.size(), locked) == 0 ? reach::blocked
-                                                                                                       : reach::none;
-  if (the_fake.failing == fault::pin || entry.reached == reach::blocked || (name.empty() && !is_directory(path)))
+  if (fs.failing == fault::pin || (name.empty() && !is_directory(fs, path)))
     return entry;
   fake_entry folder;  // implied by the paths below it
   folder.kind = entry_kind::directory;
-  const fake_entry &file = name.empty() ? folder : the_fake.files[name];
+  const fake_entry &file = name.empty() ? folder : fs.files[name];
   entry.reached = file.leads_nowhere ? reach::dead_end : reach::found;
   if (file.leads_nowhere)
     return entry;
@@ -69,28 +67,29 @@ reached_entry pin(std::string_view path) {
   entry.writable = !file.read_only;
   if (!file.name_untold)
     entry.own_name = file.own_name.value_or(name.empty() ? clean(path) : name);
-  entry.id = id_of(name);
-  entry.pin = new_handle(name);
+  entry.id = fake_id(name);
+  entry.pin = new_handle(fs, name);
   return entry;
 }
 
-open_outcome open_for_writing(const reached_entry &entry, os_handle *file) {
-  if (the_fake.failing == fault::open || the_fake.failing == fault::open_not_permitted)
-    return the_fake.failing == fault::open ? open_outcome::failed : open_outcome::not_permitted;
-  ++the_fake.opens;
-  *file = new_handle(handles[static_cast<size_t>(entry.pin)]);
+open_outcome open_for_writing(void *context, const reached_entry &entry, seam_handle *file) {
+  fake_fs &fs = of(context);
+  if (fs.failing == fault::open || fs.failing == fault::open_not_permitted)
+    return fs.failing == fault::open ? open_outcome::failed : open_outcome::not_permitted;
+  ++fs.opens;
+  *file = new_handle(fs, fs.handles[static_cast<size_t>(entry.pin.get())]);
   return open_outcome::opened;
 }
 
-write_outcome write_at(os_handle file, uint64_t offset, const void *data, size_t size) {
-  const std::string &name = handles[static_cast<size_t>(file)];
-  if (name == the_fake.interrupt_at)
-    the_fake.interrupted = true;
-  if (the_fake.failing == fault::bad_offset)
+write_outcome write_at(void *context, os_handle file, uint64_t offset, const void *data, size_t size) {
+  fake_fs &fs = of(context);
+  const std::string name = fs.handles[static_cast<size_t>(file)];
+  fs.written.push_back(name);
+  if (fs.failing == fault::bad_offset)
     return write_outcome::bad_offset;
-  if (the_fake.failing == fault::write)
+  if (fs.failing == fault::write)
     return write_outcome::failed;
-  std::string &content = the_fake.files[name].data;
+  std::string &content = fs.files[name].data;
   size_t end = static_cast<size_t>(offset) + size;
   if (content.size() < end)
     content.resize(end, '\0');
@@ -98,14 +97,9 @@ write_outcome write_at(os_handle file, uint64_t offset, const void *data, size_t
   return write_outcome::written;
 }
 
-bool close(os_handle) {
-  --the_fake.held;
-  return the_fake.failing != fault::close;
-}
-
-void names_in(const std::string &dir, std::vector<std::string> *names) {
+void names_in(const fake_fs &fs, const std::string &dir, std::vector<std::string> *names) {
   std::string prefix = dir.empty() ? "" : dir + "/";
-  for (const auto &file : the_fake.files) {
+  for (const auto &file : fs.files) {
     if (file.first.compare(0, prefix.size(), prefix) != 0)
       continue;
     std::string rest = file.first.substr(prefix.size());
@@ -115,48 +109,51 @@ void names_in(const std::string &dir, std::vector<std::string> *names) {
   }
 }
 
-// A directory's times change with its entries; here its status is made of them.
-reach stat_directory(std::string_view path, dir_status *status) {
+// A folder's times change with its entries; here its status is made of them.
+reach stat_directory(void *context, std::string_view path, dir_status *status) {
+  const fake_fs &fs = of(context);
   std::string dir = clean(path);
-  if (!dir.empty() && !is_directory(dir))
-    return stored(dir).empty() ? reach::none : reach::dead_end;
+  if (!dir.empty() && !is_directory(fs, dir))
+    return stored(fs, dir).empty() ? reach::none : reach::dead_end;
   std::vector<std::string> names;
-  names_in(dir, &names);
+  names_in(fs, dir, &names);
   std::string all;
   for (const std::string &name : names)
     all += name + '/';
-  auto stamp = the_fake.coarse_clock ? 0 : static_cast<int64_t>(std::hash<std::string>()(all) % 1000);
-  int64_t ns = the_fake.coarse_clock ? 0 : 1;
-  *status = {id_of(dir), {the_fake.mtime_restored ? 0 : stamp, ns}, {stamp, ns}, the_fake.now};
+  auto stamp = static_cast<int64_t>(std::hash<std::string>()(all) % 1000);
+  *status = {fake_id(dir), {stamp, 1}, {stamp, 1}, fs.now};
   return reach::found;
 }
 
 // A failing listing fails part way: it has given some names already.
-bool list_directory(std::string_view path, dir_status *status, std::vector<std::string> *names) {
+bool list_directory(void *context, std::string_view path, dir_status *status, std::vector<std::string> *names) {
+  fake_fs &fs = of(context);
   std::string dir = clean(path);
-  the_fake.listed.push_back(dir.empty() ? "." : dir);
-  if (the_fake.failing == fault::memory)
-    throw std::bad_alloc();
-  names_in(dir, names);
-  if (the_fake.failing == fault::listing && !names->empty())
+  fs.listed.push_back(dir.empty() ? "." : dir);
+  names_in(fs, dir, names);
+  if (fs.failing == fault::listing && !names->empty())
     names->pop_back();
-  return the_fake.failing != fault::listing && stat_directory(dir, status) == reach::found;
+  return fs.failing != fault::listing && stat_directory(context, dir, status) == reach::found;
 }
 
 }  // namespace
 
-fake_fs &fake() { return the_fake; }
+file_id fake_id(const std::string &path) { return {0, std::hash<std::string>()(path)}; }
 
-void reset_fake() {
-  the_fake = fake_fs();
-  handles.clear();
+file_ops fake_fs::ops() {
+  bool listing = names_differ_by_case;
+  return {this,
+          paths,
+          pin,
+          open_for_writing,
+          write_at,
+          listing ? stat_directory : nullptr,
+          listing ? list_directory : nullptr};
 }
 
-patch_run fake_run() {
-  static const file_ops listing = {pin, open_for_writing, write_at, close, stat_directory, list_directory};
-  static const file_ops no_listing = {pin, open_for_writing, write_at, close, nullptr, nullptr};
+patch_run fake_fs::run(const std::string &report_to) {
   std::optional<file_id> report;
-  if (!the_fake.report_to.empty())
-    report = id_of(the_fake.report_to);
-  return {the_fake.names_differ_by_case ? listing : no_listing, report, {}};
+  if (!report_to.empty())
+    report = fake_id(report_to);
+  return {ops(), report, {}};
 }

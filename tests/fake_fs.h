@@ -1,5 +1,6 @@
-// An in-memory file system behind the platform seam. Each entry says what
-// the system would tell of it, and any one call can be made to fail.
+// An in-memory file system behind the seam: it answers from its entries and
+// records what was asked of it, and any one call can be made to fail. What
+// a test needs beyond that, it makes from these operations itself.
 #pragma once
 
 #include <map>
@@ -9,8 +10,8 @@
 
 #include "map_patch.h"
 
-// The one vocabulary of faults: the call that fails, or how.
-enum class fault { none, pin, open, open_not_permitted, bad_offset, write, close, listing, memory };
+// The call that fails, or how.
+enum class fault { none, pin, open, open_not_permitted, bad_offset, write, close, listing };
 
 struct fake_entry {
   std::string data;
@@ -24,24 +25,23 @@ struct fake_entry {
 };
 
 struct fake_fs {
-  std::map<std::string, fake_entry> files;  // by path; directories are implied by paths
-  bool names_differ_by_case = true;
+  std::map<std::string, fake_entry> files;  // by path; folders are implied by paths
+  path_syntax paths = path_syntax::posix;
+  bool names_differ_by_case = true;  // where not, no folder is listed
   fault failing = fault::none;
-  int pins = 0;                     // entries asked for
-  int opens = 0;                    // opened for writing
-  int held = 0;                     // handles open now
-  std::vector<std::string> listed;  // directories read, in order
-  std::string interrupt_at;         // an interrupt comes while this file is written
-  std::string report_to;            // the file the report goes to
-  std::string unsearchable;         // a folder that may be listed but not searched
-  bool coarse_clock = false;        // a directory's times never show a change: whole seconds, all the same
-  file_time now{1'000'000, 0};      // the clock, as a listing reads it: long after any directory's times
-  bool mtime_restored = false;      // only a directory's change time shows a change, as after tar sets it back
-  bool interrupted = false;
+  file_time now{1'000'000, 0};  // the clock, as a folder's status reads it: long after any folder's times
+  // What was asked.
+  int pins = 0;                      // entries asked for
+  int opens = 0;                     // opened for writing
+  int held = 0;                      // handles open now
+  std::vector<std::string> listed;   // folders read, in order
+  std::vector<std::string> written;  // files written, in order
+  std::vector<std::string> handles;  // the stored path behind each handle given
+
+  file_ops ops();
+  // A run on this fake; report_to names the file the report goes to.
+  patch_run run(const std::string &report_to = "");
 };
 
-// The one fake the tests act on; reset between tests.
-fake_fs &fake();
-void reset_fake();
-// A fresh run on the fake: where names ignore case, it lists no folder.
-patch_run fake_run();
+// The fake's identity for a stored path.
+file_id fake_id(const std::string &path);

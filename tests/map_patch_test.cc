@@ -49,19 +49,33 @@ TEST(map_patch, the_first_step_that_fails_decides_and_only_a_map_is_opened) {
       {"close fails", fault::close, map, patch_result::write_failed, "0123*567", true},
   };
   for (const step_case &c : cases) {
-    reset_fake();
-    fake().files["M.BSP"] = c.entry;
-    fake().failing = c.failing;
-    fake().report_to = c.report_to;
-    patch_run run = fake_run();
+    fake_fs fs;
+    fs.files["M.BSP"] = c.entry;
+    fs.failing = c.failing;
+    patch_run run = fs.run(c.report_to);
     if (c.volume_untold)
       run.report_file = file_id{7, run.report_file->index, false};
     map_names names;
-    make_map_names("m.bsp", PLATFORM_PATHS, &names);
+    make_map_names("m.bsp", run.ops.paths, &names);
     EXPECT_EQ(patch_map(names, run), c.want) << c.what;
-    EXPECT_EQ(fake().files["M.BSP"].data, c.left) << c.what;
-    EXPECT_EQ(fake().opens, c.opened ? 1 : 0) << c.what;
-    EXPECT_EQ(fake().held, 0) << c.what;
+    EXPECT_EQ(fs.files["M.BSP"].data, c.left) << c.what;
+    EXPECT_EQ(fs.opens, c.opened ? 1 : 0) << c.what;
+    EXPECT_EQ(fs.held, 0) << c.what;
+  }
+}
+
+// A Win32 device is judged by its name and never reached; on POSIX the same name is a file.
+TEST(map_patch, a_name_that_leads_to_a_device_is_never_reached) {
+  for (path_syntax paths : {path_syntax::win32, path_syntax::posix}) {
+    fake_fs fs;
+    fs.paths = paths;
+    fs.files["NUL.BSP"].data = "01234";
+    patch_run run = fs.run();
+    map_names names;
+    make_map_names("NUL", paths, &names);
+    bool win32 = paths == path_syntax::win32;
+    EXPECT_EQ(patch_map(names, run), win32 ? patch_result::open_failed : patch_result::patched);
+    EXPECT_EQ(fs.pins == 0, win32);
   }
 }
 

@@ -117,31 +117,32 @@ TEST_F(platform_posix, no_write_bit_is_write_protection_for_everyone) {
 TEST(platform_posix_calls, an_offset_on_a_pipe_is_refused) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
-  EXPECT_EQ(platform_file_ops().write_at(ends[1], 4, "*", 1), write_outcome::bad_offset);
+  file_ops ops = platform_file_ops();
+  EXPECT_EQ(ops.write_at(ops.context, ends[1], 4, "*", 1), write_outcome::bad_offset);
   close(ends[0]);
   close(ends[1]);
 }
 
 TEST(platform_posix_calls, a_folder_is_listed_whole_and_a_file_is_no_folder) {
-  const file_ops &ops = platform_file_ops();
+  file_ops ops = platform_file_ops();
   scratch_dir dir;
   write_file(dir.file("A.BSP"), "a");
   fs::create_directory(dir.file("b"));
   std::vector<std::string> names;
   dir_status status{}, listed{};
-  EXPECT_TRUE(ops.list_directory(dir.path.string(), &listed, &names));
+  EXPECT_TRUE(ops.list_directory(ops.context, dir.path.string(), &listed, &names));
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{".", "..", "A.BSP", "b"}));
-  EXPECT_EQ(ops.stat_directory(dir.path.string(), &status), reach::found);
+  EXPECT_EQ(ops.stat_directory(ops.context, dir.path.string(), &status), reach::found);
   EXPECT_EQ(listed.id.index, status.id.index);
-  EXPECT_EQ(ops.stat_directory(dir.file("A.BSP"), &status), reach::dead_end);
-  EXPECT_FALSE(ops.list_directory(dir.file("A.BSP"), &listed, &names));
+  EXPECT_EQ(ops.stat_directory(ops.context, dir.file("A.BSP"), &status), reach::dead_end);
+  EXPECT_FALSE(ops.list_directory(ops.context, dir.file("A.BSP"), &listed, &names));
 }
 
 // Nothing there is worth a listing of its folder again.
 TEST(platform_posix_calls, no_name_longer_than_the_system_takes_is_reached) {
   for (size_t length : {size_t{300}, size_t{PATH_MAX}})
-    EXPECT_EQ(platform_file_ops().pin(std::string(length, 'a')).reached, reach::blocked) << length;
+    EXPECT_EQ(platform_file_ops().pin(nullptr, std::string(length, 'a')).reached, reach::blocked) << length;
 }
 
 // Until the clock is past the folder's last change by more than its file

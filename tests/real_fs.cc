@@ -44,31 +44,49 @@ void remove_write_bits(const std::string &path) {
 namespace {
 
 real_calls the_calls;
-const file_ops &system_ops() { return platform_file_ops(); }
+const file_ops SYSTEM = platform_file_ops();
+seam_closer system_closer;  // how the system's handles are closed
 
-reached_entry pin(std::string_view path) {
-  reached_entry entry = system_ops().pin(path);
-  the_calls.held += entry.pin != NO_HANDLE ? 1 : 0;
+bool close_counted(void *, os_handle handle) {
+  --the_calls.held;
+  return system_closer.close(handle);
+}
+
+// The system's handle, now closed through close_counted.
+seam_handle counted(seam_handle system) {
+  if (!system.valid())
+    return system;
+  ++the_calls.held;
+  system_closer = system.how_closed();
+  return seam_handle(system.release(), {close_counted, nullptr});
+}
+
+reached_entry pin(void *, std::string_view path) {
+  reached_entry entry = SYSTEM.pin(SYSTEM.context, path);
+  entry.pin = counted(std::move(entry.pin));
   if (the_calls.after_pin && path == the_calls.map)
     the_calls.after_pin(std::string(path));
   return entry;
 }
 
-open_outcome open_for_writing(const reached_entry &entry, os_handle *file) {
-  open_outcome opened = system_ops().open_for_writing(entry, file);
+open_outcome open_for_writing(void *, const reached_entry &entry, seam_handle *file) {
+  open_outcome opened = SYSTEM.open_for_writing(SYSTEM.context, entry, file);
   the_calls.opens += opened == open_outcome::opened ? 1 : 0;
-  the_calls.held += opened == open_outcome::opened ? 1 : 0;
+  *file = counted(std::move(*file));
   return opened;
 }
 
-bool close(os_handle handle) {
-  --the_calls.held;
-  return system_ops().close(handle);
+write_outcome write_at(void *, os_handle file, uint64_t offset, const void *data, size_t size) {
+  return SYSTEM.write_at(SYSTEM.context, file, offset, data, size);
 }
 
-bool list_directory(std::string_view path, dir_status *status, std::vector<std::string> *names) {
+reach stat_directory(void *, std::string_view path, dir_status *status) {
+  return SYSTEM.stat_directory(SYSTEM.context, path, status);
+}
+
+bool list_directory(void *, std::string_view path, dir_status *status, std::vector<std::string> *names) {
   ++the_calls.listings;
-  return system_ops().list_directory(path, status, names);
+  return SYSTEM.list_directory(SYSTEM.context, path, status, names);
 }
 
 }  // namespace
@@ -76,18 +94,20 @@ bool list_directory(std::string_view path, dir_status *status, std::vector<std::
 real_calls &real() { return the_calls; }
 
 patch_run real_run() {
-  static const file_ops ops = {pin,
-                               open_for_writing,
-                               system_ops().write_at,
-                               close,
-                               system_ops().stat_directory,
-                               system_ops().list_directory ? list_directory : nullptr};
+  bool listing = SYSTEM.list_directory != nullptr;
+  file_ops ops = {nullptr,
+                  SYSTEM.paths,
+                  pin,
+                  open_for_writing,
+                  write_at,
+                  listing ? stat_directory : nullptr,
+                  listing ? list_directory : nullptr};
   return {ops, std::nullopt, {}};
 }
 
 patch_result patch_real(const std::string &argument, patch_run *run) {
   patch_run own = real_run();
   map_names names;
-  make_map_names(argument, PLATFORM_PATHS, &names);
+  make_map_names(argument, SYSTEM.paths, &names);
   return patch_map(names, run != nullptr ? *run : own);
 }

@@ -1,6 +1,6 @@
-// The system's calls for one patch and for a lookup, as a plain table: the
-// seam between the tool and its files. Each platform gives its own
-// (files-posix.cc, files-win32.cc); the tests give a fake.
+// The system's calls for one patch and for a lookup, as a plain value: a
+// table of operations and the context each of them is given. Each platform
+// gives its own (files-posix.cc, files-win32.cc); each test makes a fake.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "map_name.h"
+#include "owned.h"
 
 // Which file an entry is, however it was reached: device and inode (POSIX),
 // volume serial number and file index (Win32).
@@ -34,9 +37,17 @@ enum class reach {
 
 enum class entry_kind { regular_file, directory, other /* a FIFO, socket or device */ };
 
-// A handle of the system's, as the seam carries it.
+// A handle of the system's, as the seam carries it, closed by the seam
+// that gave it.
 using os_handle = intptr_t;
-constexpr os_handle NO_HANDLE = -1;
+struct seam_closer {
+  using handle = os_handle;
+  static os_handle none() { return -1; }
+  bool (*close_handle)(void *context, os_handle value) = nullptr;
+  void *context = nullptr;
+  bool close(os_handle value) const { return close_handle(context, value); }
+};
+using seam_handle = owned<seam_closer>;
 
 // The entry a name leads to, reached and held (pinned) without access to its
 // data, and what the system tells of it.
@@ -47,9 +58,9 @@ struct reached_entry {
   // Its name after every link and alias on the way, where the system tells it.
   std::optional<std::string> own_name;
   file_id id{};
-  // What holds it; none where it was judged by its name alone (a Win32
-  // device) or could not be held.
-  os_handle pin = NO_HANDLE;
+  // What holds it, as long as the entry is kept; none where it could not be
+  // held (a Win32 device, which is never opened at all).
+  seam_handle pin;
 };
 
 // A time as the system keeps it, without overflow for any date it holds.
@@ -77,24 +88,26 @@ enum class open_outcome { opened, not_permitted, failed };
 enum class write_outcome { written, bad_offset, failed };
 
 struct file_ops {
+  void *context;  // given to each operation: the platform's state, or a test's fake
+  // How the names these calls take are written.
+  path_syntax paths;
   // Reaches what path leads to and pins it. Links at its end are followed
   // hop by hop, each by its own text, and each entry on the way is held
   // before anything is asked of it: nothing is opened for its data, waited
   // on (a FIFO) or woken (a device). Only what is found stays held.
-  reached_entry (*pin)(std::string_view path);
+  reached_entry (*pin)(void *context, std::string_view path);
   // Opens the pinned entry itself for writing, whatever its path leads to
   // by now. Never creates or truncates a file.
-  open_outcome (*open_for_writing)(const reached_entry &entry, os_handle *file);
+  open_outcome (*open_for_writing)(void *context, const reached_entry &entry, seam_handle *file);
   // Writes all size bytes at offset; a short write has failed.
-  write_outcome (*write_at)(os_handle file, uint64_t offset, const void *data, size_t size);
-  bool (*close)(os_handle handle);
+  write_outcome (*write_at)(void *context, os_handle file, uint64_t offset, const void *data, size_t size);
   // Folders, for a lookup without regard to letter case; both null where
   // the system's own lookup ignores case, as Win32's does.
   // A folder's status, following links; found only where it is one.
-  reach (*stat_directory)(std::string_view path, dir_status *status);
+  reach (*stat_directory)(void *context, std::string_view path, dir_status *status);
   // The names in a folder and its status; false where the listing failed,
   // part way included.
-  bool (*list_directory)(std::string_view path, dir_status *status, std::vector<std::string> *names);
+  bool (*list_directory)(void *context, std::string_view path, dir_status *status, std::vector<std::string> *names);
 };
 
-const file_ops &platform_file_ops();
+file_ops platform_file_ops();
