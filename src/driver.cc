@@ -36,6 +36,8 @@ bool run_batch(const std::vector<std::string_view> &arguments, patch_run &run, o
       break;
     out.pending.reserve(out.pending.size() + line_size + 1);  // a text-mode line end takes one more
     write_progress_text(out, names.working);
+    if (out.failed && interrupted())
+      break;                             // the report was given up: no map is begun whose line cannot go out
     std::optional<patch_result> result;  // none for a name that is no map name
     if (is_map_name(names.working, run.ops.paths))
       result = patch_within_memory(names, run, &memory_ran_out);

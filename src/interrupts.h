@@ -31,3 +31,9 @@ struct interrupt_state {
 constexpr int REPORT_STUCK_MS = 500;
 
 interrupt_response respond_to_interrupt(interrupt_kind kind, const interrupt_state &state);
+
+// Whether the report goes on waiting for an output that takes nothing: not
+// once a further interrupt has come and the report is stuck. Given up, it
+// drops the rest, and the tool ends as the first interrupt would have
+// ended it.
+bool report_goes_on(bool interrupted_again, bool report_stuck);

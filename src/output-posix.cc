@@ -131,15 +131,33 @@ ssize_t write_some(const stdout_state &s, const char *data, size_t size, const s
   return n;
 }
 
-// Writes all of data. Once another interrupt has come since the one that
-// stopped the batch, an output whose reader has taken nothing for
-// REPORT_STUCK_MS ends the tool, but only where what went ends a line: a
-// line begun goes whole.
-bool write_all(const char *data, size_t size, const sigset_t &outside) {
+// Since when the reader has taken nothing, told by the bytes it leaves queued.
+struct stall {
+  int64_t since = 0;
+  long queued = -1;
+};
+
+// Waits until the output may take more; false where the report is to be
+// given up instead (interrupts.h says when).
+bool wait_for_reader(const stdout_state &s, stall *stalled, bool at_line_end, const sigset_t &outside) {
+  int64_t now = now_ms();
+  long in_queue = queued(s);
+  if (stalled->since == 0 || (in_queue >= 0 && in_queue < stalled->queued))
+    *stalled = {now, in_queue};
+  bool again = interrupted_again();
+  if (!report_goes_on(again, at_line_end && now - stalled->since >= REPORT_STUCK_MS))
+    return false;
+  // After a further interrupt, the reader is looked at while it is waited on.
+  wait_letting_interrupts_in(s, again ? REPORT_STUCK_MS / 10 : -1, false, outside);
+  return true;
+}
+
+// Writes all of data, waiting while the output is full; false where it
+// failed or was given up.
+bool write_in_full(const char *data, size_t size, const sigset_t &outside) {
   stdout_state &s = the_output;
   bool at_line_end = true;
-  int64_t stalled = 0;  // since when the reader has taken nothing
-  long queued_then = -1;
+  stall stalled;
   while (size > 0) {
     ssize_t n = write_some(s, data, size, outside);
     if (n > 0) {
@@ -148,24 +166,12 @@ bool write_all(const char *data, size_t size, const sigset_t &outside) {
       // Each write may leave the rest of a pipe's buffer unused.
       s.room -= std::min(s.room, static_cast<size_t>(n) + s.page);
       at_line_end = data[-1] == '\n';
-      stalled = 0;
+      stalled = stall();
       continue;
     }
     // An output that takes nothing has failed; a full one waits, as does an interrupted write.
-    if (n == 0 || (errno != EINTR && errno != EAGAIN))
+    if (n == 0 || (errno != EINTR && errno != EAGAIN) || !wait_for_reader(s, &stalled, at_line_end, outside))
       return false;
-    int64_t now = now_ms();
-    long in_queue = queued(s);
-    if (stalled == 0 || (in_queue >= 0 && in_queue < queued_then)) {
-      stalled = now;
-      queued_then = in_queue;
-    }
-    bool again = interrupted_again();
-    interrupt_state state{true, at_line_end && now - stalled >= REPORT_STUCK_MS, false};
-    if (again && respond_to_interrupt(interrupt_kind::request, state) == interrupt_response::end_now)
-      end_by_interrupt();
-    // After a further interrupt, the reader is looked at while it is waited on.
-    wait_letting_interrupts_in(s, again ? REPORT_STUCK_MS / 10 : -1, false, outside);
   }
   return true;
 }
@@ -177,7 +183,7 @@ bool stdout_sink(void *, const char *data, size_t size) {
   interrupts_held held;
   for (size_t piece = 0; size > 0; data += piece, size -= piece) {
     piece = the_output.own ? size : whole_lines_within(std::string_view(data, size), PIPE_BUF);
-    if (!write_all(data, piece, held.outside()))
+    if (!write_in_full(data, piece, held.outside()))
       return false;
   }
   return true;

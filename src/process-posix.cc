@@ -92,6 +92,14 @@ int open_descriptor_folder() {
 }
 #endif
 
+// Ends the process as the interrupt that stopped the batch ends it.
+[[noreturn]] void end_by_interrupt() {
+  int signal_number = interrupt_signal;
+  end_by_signal(signal_number);
+  // raise() returns where the signal cannot end the process after all.
+  _exit(128 + signal_number);
+}
+
 }  // namespace
 
 void platform_start() {
@@ -150,13 +158,6 @@ int own_descriptor_folder() { return -1; }
 
 bool platform_interrupted() { return interrupt_signal != 0; }
 bool interrupted_again() { return interrupted_later != 0; }
-
-void end_by_interrupt() {
-  int signal_number = interrupt_signal;
-  end_by_signal(signal_number);
-  // raise() returns where the signal cannot end the process after all.
-  _exit(128 + signal_number);
-}
 
 // A terminal here outlives the tool: nothing waits for a key.
 int platform_end_run(output &, std::string_view, int status) {

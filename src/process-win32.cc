@@ -17,15 +17,23 @@ const std::vector<std::string> &command_words() {
 }
 volatile LONG interrupted = 0;
 volatile LONG console_closing = 0;
-// Set once the report is out and the tool waits for a key, with the exit
-// code that the run has decided.
+// Set once the report is out and the tool waits for a key; the exit code
+// that the run decided, and until then that of an interrupt.
 volatile LONG waiting = 0;
-volatile LONG decided_exit = 0;
+volatile LONG decided_exit = static_cast<LONG>(STATUS_CONTROL_C_EXIT);
 // The report's writes: how many began, and whether one is under way.
 volatile LONG writes_begun = 0;
 volatile LONG writing = 0;
 
 LONG value_of(volatile LONG &flag) { return InterlockedCompareExchange(&flag, 0, 0); }
+
+// The one way the process ends once a run has begun. Not by ExitProcess: from
+// the console's handler thread it could wait for a lock that the main thread
+// holds. Nothing is left to flush: the report goes straight to the system.
+[[noreturn]] void end_process(LONG exit_code) {
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exit_code));
+  ExitProcess(static_cast<UINT>(exit_code));  // not reached
+}
 
 // A Windows write goes on whatever event comes, so the report is stuck on
 // its output where one write stays under way for a while: a paused console,
@@ -78,11 +86,7 @@ BOOL WINAPI on_console_event(DWORD event) {
   case interrupt_response::end_now:
     break;
   }
-  // Not by ExitProcess: from this thread it could wait for a lock that the
-  // main thread holds. A run that is over ends as it had ended.
-  LONG exit_code = state.run_over ? value_of(decided_exit) : static_cast<LONG>(STATUS_CONTROL_C_EXIT);
-  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exit_code));
-  return TRUE;
+  end_process(value_of(decided_exit));
 }
 
 // A function of the window library, loaded only where it is needed: a run
@@ -164,10 +168,9 @@ bool is_typing_key(const KEY_EVENT_RECORD &key) {
   return ctrl == alt || (ctrl && key.wVirtualKeyCode == 'C');
 }
 
-// Waits for a key that types. The run is over, with exit_code: a Ctrl+C,
-// Ctrl+Break or closing window meanwhile ends the process so at once.
-void wait_for_key(UINT exit_code) {
-  InterlockedExchange(&decided_exit, static_cast<LONG>(exit_code));
+// Waits for a key that types. The run is over: a Ctrl+C, Ctrl+Break or
+// closing window meanwhile ends the process at once, as the run decided.
+void wait_for_key() {
   InterlockedExchange(&waiting, 1);
   HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   // Keys pressed during the run do not count; from here on, Ctrl+C is a key too.
@@ -216,17 +219,15 @@ void report_write_ends() { InterlockedExchange(&writing, 0); }
 
 bool platform_interrupted() { return value_of(interrupted) != 0; }
 
+// The report is out and the outcome decided: nothing after this changes it.
+// After an interrupt the exit code is that of a program that Ctrl+C ended,
+// so that a calling shell or loop sees it.
 int platform_end_run(output &out, std::string_view key_prompt, int status) {
-  // The report is out and the outcome decided: nothing after this changes it.
-  bool interrupted_run = platform_interrupted();
-  UINT exit_code = interrupted_run ? static_cast<UINT>(STATUS_CONTROL_C_EXIT) : static_cast<UINT>(status);
+  InterlockedExchange(&decided_exit, platform_interrupted() ? static_cast<LONG>(STATUS_CONTROL_C_EXIT) : status);
   if (window_closes_with_tool()) {
     write_text(out, key_prompt);
     flush_output(out);
-    wait_for_key(exit_code);
+    wait_for_key();
   }
-  // A calling shell or loop must still see the interrupt.
-  if (interrupted_run)
-    ExitProcess(exit_code);
-  return status;
+  end_process(value_of(decided_exit));
 }

@@ -35,6 +35,9 @@ namespace {
 const std::string BANNER(EXPECTED_BANNER);
 const std::string HEAD = BANNER + "----------\\..........\n\n";
 
+bool output_failed = false;           // the sink failed
+bool interrupt_with_failure = false;  // and an interrupt came then
+
 struct captured {
   const fake_fs *fs = nullptr;
   std::string text;
@@ -47,7 +50,7 @@ bool capture(void *context, const char *data, size_t size) {
   captured &c = *static_cast<captured *>(context);
   int failing = std::exchange(failing_allocation, -1);  // the sink stands for the system's
   if (c.fail_after >= 0 && c.writes >= c.fail_after)
-    return false;
+    return !(output_failed = true);
   ++c.writes;
   c.opens.push_back(c.fs->opens);
   c.text.append(data, size);
@@ -82,10 +85,12 @@ protected:
     failing_allocation = failing;
     int status = run_tool(program, views, fs_run, out, [] {
       const std::vector<std::string> &written = watched->written;
-      return std::find(written.begin(), written.end(), interrupt_at) != written.end();
+      return (interrupt_with_failure && output_failed) ||
+             std::find(written.begin(), written.end(), interrupt_at) != written.end();
     });
     failing_allocation = -1;
     interrupt_at.clear();
+    output_failed = interrupt_with_failure = false;
     return {c.text, status, c.writes, c.opens};
   }
 };
@@ -161,6 +166,16 @@ TEST_F(driver, an_interrupt_stops_the_batch_after_the_argument_at_hand) {
   EXPECT_EQ(fs.files["B.BSP"].data, "0123*");
   EXPECT_EQ(fs.files["C.BSP"].data, "01234");
   EXPECT_EQ(fs.files["D.BSP"].data, "01234");
+}
+
+// A report given up on a stuck output, after an interrupt, loses its lines:
+// no map is begun then whose line cannot go out.
+TEST_F(driver, no_map_is_begun_once_the_report_is_given_up) {
+  fs.files["A.BSP"].data = fs.files["B.BSP"].data = "01234";
+  interrupt_with_failure = true;
+  run_outcome r = run({"a", "b"}, true, 4);  // B's progress is the fifth write
+  EXPECT_EQ(r.text, HEAD + "Working on file A.BSP : succeed\n");
+  EXPECT_EQ(fs.files["B.BSP"].data, "01234");
 }
 
 TEST_F(driver, memory_that_runs_out_while_a_folder_is_listed_stops_the_batch) {
