@@ -20,7 +20,7 @@ patch_result patch_within_memory(const map_names &names, patch_run &run, bool *m
 }
 
 // Everything that may ask for memory comes before a map is begun: its
-// names, its shown name, and room in the report for its whole line. So
+// names, its shown name, and the report buffer's memory for its whole line. So
 // memory that runs out stops the batch where it stands, with whole lines
 // for every map handled.
 bool run_batch(const std::vector<std::string_view> &arguments, patch_run &run, output &out, bool (*interrupted)()) {
@@ -60,7 +60,7 @@ int run_tool(const std::string &program_path, const std::vector<std::string_view
   try {
     size_t head_size = BANNER_TEXT.size() + SEPARATOR_TEXT.size();
     if (make_room(out, head_size)) {
-      out.pending.reserve(out.pending.size() + 2 * head_size);  // room for text-mode line ends too
+      out.pending.reserve(out.pending.size() + 2 * head_size);  // text-mode line ends may double it
       write_text(out, BANNER_TEXT);
       write_text(out, SEPARATOR_TEXT);
     }

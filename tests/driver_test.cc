@@ -96,7 +96,7 @@ protected:
 };
 
 // The program's path shows as it is, whatever it holds.
-TEST_F(driver, usage_without_arguments) {
+TEST_F(driver, without_arguments_the_usage_is_shown) {
   run_outcome r = run({});
   EXPECT_EQ(r.text, BANNER + "\nusage : /a%s%d\\b/olum2zavik <file[.bsp]> [<file[.bsp]>] [...]\n");
   EXPECT_EQ(r.status, EXIT_USAGE);
@@ -115,7 +115,7 @@ TEST_F(driver, one_line_per_argument_in_order) {
   EXPECT_EQ(r.status, EXIT_SOME_FAILED);
 }
 
-TEST(report, every_verdict_text) {
+TEST(report, each_result_has_its_verdict_text) {
   EXPECT_EQ(verdict_text(std::nullopt), "failed, not a bsp file\n");
   EXPECT_EQ(verdict_text(patch_result::patched), "succeed\n");
   EXPECT_EQ(verdict_text(patch_result::not_found), "failed, file not found\n");
@@ -209,7 +209,7 @@ TEST_F(driver, memory_that_runs_out_anywhere_leaves_a_whole_line_for_every_map_p
   }
 }
 
-TEST_F(driver, text_mode_line_ends) {
+TEST_F(driver, text_mode_ends_every_line_with_cr_lf) {
   run_outcome r = run({"x.txt"}, false, -1, true);
   const std::string last = "\r\n\r\nWorking on file X.TXT : failed, not a bsp file\r\n";
   EXPECT_EQ(r.text.substr(r.text.size() - last.size()), last);

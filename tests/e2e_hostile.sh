@@ -213,10 +213,10 @@ if [ "$windows" != 1 ]; then
   tool "${odd[@]}"
   expect_lines "control bytes, newlines, invalid UTF-8, 0xFF, a zero-width space" 0 "${pairs[@]}"
   for n in "${odd[@]}"; do same_bytes "odd name" "$n.bsp" want.bsp; done
-  # A protected map beside one whose name would rewrite the line above.
-  new_map e1m1.bsp; chmod 444 e1m1.bsp; forger=$'e1m1.bsp\e[2K\e[1A\e[21G\e[K'; new_map "$forger.bsp"
+  # A missing map beside one whose name would rewrite the line above.
+  forger=$'e1m1.bsp\e[2K\e[1A\e[21G\e[K'; new_map "$forger.bsp"
   tool e1m1 "$forger.bsp"
-  expect_lines "a name that would forge the line above" 1 E1M1.BSP "$NO_WRITE" 'E1M1.BSP?[2K?[1A?[21G?[K.BSP' "$OK"
+  expect_lines "a name that would forge the line above" 1 E1M1.BSP "$NOT_FOUND" 'E1M1.BSP?[2K?[1A?[21G?[K.BSP' "$OK"
 
   # --- an output that takes nothing for a while --------------------------------------
   # A pipe left non-blocking by another program fills up: the tool waits until

@@ -53,16 +53,24 @@ const name_case NAME_CASES[] = {
     {u8"a＂ ..＼v.bsp", u8"A＂ ..＼V.BSP", true},
 };
 
-TEST(map_name, a_to_z_are_upper_cased_bsp_is_added_and_only_a_bsp_extension_is_a_map) {
-  for (const name_case &c : NAME_CASES) {
-    for (applies_to on : {POSIX_ONLY, WIN32_ONLY}) {
-      if (c.on != BOTH && c.on != on)
-        continue;
-      path_syntax paths = on == POSIX_ONLY ? path_syntax::posix : path_syntax::win32;
-      EXPECT_EQ(make_working_name(c.argument, paths), c.working) << c.argument << " " << on;
-      EXPECT_EQ(is_map_name(c.working, paths), c.map) << c.working << " " << on;
-    }
-  }
+// Each case on each syntax it applies to.
+template <typename check> void for_each_name_case(check run) {
+  for (const name_case &c : NAME_CASES)
+    for (applies_to on : {POSIX_ONLY, WIN32_ONLY})
+      if (c.on == BOTH || c.on == on)
+        run(c, on == POSIX_ONLY ? path_syntax::posix : path_syntax::win32);
+}
+
+TEST(map_name, the_working_name_is_upper_cased_from_a_to_z_with_bsp_where_no_extension_is) {
+  for_each_name_case([](const name_case &c, path_syntax paths) {
+    EXPECT_EQ(make_working_name(c.argument, paths), c.working) << c.argument << " " << static_cast<int>(paths);
+  });
+}
+
+TEST(map_name, only_a_last_extension_of_bsp_makes_a_map_name) {
+  for_each_name_case([](const name_case &c, path_syntax paths) {
+    EXPECT_EQ(is_map_name(c.working, paths), c.map) << c.working << " " << static_cast<int>(paths);
+  });
 }
 
 TEST(map_name, a_drive_stands_before_the_last_component) {
