@@ -145,6 +145,14 @@ TEST(platform_posix_calls, no_name_longer_than_the_system_takes_is_reached) {
     EXPECT_EQ(platform_file_ops().pin(nullptr, std::string(length, 'a')).reached, reach::blocked) << length;
 }
 
+// A link whose text, read in its folder, fills a path to its last byte
+// (and so leaves none for the end of the string) is followed from its folder.
+TEST_F(platform_posix, a_link_that_fills_a_whole_path_is_followed) {
+  size_t text_size = PATH_MAX - (dir.path.string().size() + 1);
+  fs::create_symlink("." + std::string(text_size - 9, '/') + "E1M1.BSP", dir.file("L.BSP"));
+  EXPECT_EQ(patch_real(dir.file("L.BSP")), patch_result::patched);
+}
+
 // Until the clock is past the folder's last change by more than its file
 // system's tick (at most two seconds), a listing of it serves no later name.
 void wait_until_settled(const std::string &folder) {
