@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "files.h"
+#include "file_id.h"
 
 struct output {
   // Writes all of the bytes or reports failure.

@@ -9,7 +9,7 @@
 #include <charconv>
 #include <iterator>
 
-#include "files.h"
+#include "file_id.h"
 #include "owned.h"
 
 struct fd_closer {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "files.h"
+#include "file_id.h"
 #include "owned.h"
 #include "wtf8.h"
 
