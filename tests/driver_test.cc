@@ -72,6 +72,7 @@ std::string interrupt_at;
 class driver : public ::testing::Test {
 protected:
   fake_fs fs;
+  fake_fs &fake() { return fs; }
   patch_run fs_run = fs.run();
   run_outcome run(const std::vector<std::string> &arguments, bool immediate = false, int fail_after = -1,
                   bool crlf = false, int failing = -1) {
@@ -103,7 +104,7 @@ TEST_F(driver, without_arguments_the_usage_is_shown) {
 }
 
 TEST_F(driver, one_line_per_argument_in_order) {
-  fs.files["e1m1.bsp"].data = "0123456789";
+  fake().files["e1m1.bsp"].data = "0123456789";
   // A "%" in a name is no placeholder.
   run_outcome r = run({"e1m1", "100%s%n%d.txt", "%", "E1M1.bsp"});
   EXPECT_EQ(r.text, HEAD +
@@ -111,7 +112,7 @@ TEST_F(driver, one_line_per_argument_in_order) {
                         "Working on file 100%S%N%D.TXT : failed, not a bsp file\n"
                         "Working on file %.BSP : failed, file not found\n"
                         "Working on file E1M1.BSP : succeed\n");
-  EXPECT_EQ(fs.files["e1m1.bsp"].data, "0123*56789");
+  EXPECT_EQ(fake().files["e1m1.bsp"].data, "0123*56789");
   EXPECT_EQ(r.status, EXIT_SOME_FAILED);
 }
 
@@ -126,7 +127,7 @@ TEST(report, each_result_has_its_verdict_text) {
 }
 
 TEST_F(driver, all_patched_is_status_zero) {
-  fs.files["A.BSP"].data = "01234";
+  fake().files["A.BSP"].data = "01234";
   run_outcome r = run({"a", "A", "a.bsp"});
   EXPECT_EQ(r.status, EXIT_ALL_PATCHED);
   EXPECT_EQ(r.text, HEAD +
@@ -136,7 +137,7 @@ TEST_F(driver, all_patched_is_status_zero) {
 }
 
 TEST_F(driver, console_sees_progress_before_the_file_is_touched) {
-  fs.files["A.BSP"].data = "01234";
+  fake().files["A.BSP"].data = "01234";
   run_outcome r = run({"a", "b"}, true);
   // banner, separator, then progress and verdict as separate writes
   EXPECT_EQ(r.opens, (std::vector<int>{0, 0, 0, 1, 1, 1}));
@@ -146,47 +147,47 @@ TEST_F(driver, console_sees_progress_before_the_file_is_touched) {
 }
 
 TEST_F(driver, lost_output_keeps_the_batch_going) {
-  fs.files["A.BSP"].data = "01234";
-  fs.files["B.BSP"].data = "01234";
+  fake().files["A.BSP"].data = "01234";
+  fake().files["B.BSP"].data = "01234";
   run_outcome r = run({"a", "b"}, true, 1);
   EXPECT_EQ(r.text, BANNER);
   EXPECT_EQ(r.status, EXIT_SOME_FAILED);
-  EXPECT_EQ(fs.files["A.BSP"].data, "0123*");
-  EXPECT_EQ(fs.files["B.BSP"].data, "0123*");
+  EXPECT_EQ(fake().files["A.BSP"].data, "0123*");
+  EXPECT_EQ(fake().files["B.BSP"].data, "0123*");
 }
 
 TEST_F(driver, an_interrupt_stops_the_batch_after_the_argument_at_hand) {
   for (const char *name : {"A.BSP", "B.BSP", "C.BSP", "D.BSP"})
-    fs.files[name].data = "01234";
+    fake().files[name].data = "01234";
   interrupt_at = "B.BSP";
   run_outcome r = run({"a", "b", "c", "d"});
   EXPECT_EQ(r.text, HEAD +
                         "Working on file A.BSP : succeed\n"
                         "Working on file B.BSP : succeed\n");
-  EXPECT_EQ(fs.files["B.BSP"].data, "0123*");
-  EXPECT_EQ(fs.files["C.BSP"].data, "01234");
-  EXPECT_EQ(fs.files["D.BSP"].data, "01234");
+  EXPECT_EQ(fake().files["B.BSP"].data, "0123*");
+  EXPECT_EQ(fake().files["C.BSP"].data, "01234");
+  EXPECT_EQ(fake().files["D.BSP"].data, "01234");
 }
 
 // A report given up on a stuck output, after an interrupt, loses its lines:
 // no map is begun then whose line cannot go out.
 TEST_F(driver, no_map_is_begun_once_the_report_is_given_up) {
-  fs.files["A.BSP"].data = fs.files["B.BSP"].data = "01234";
+  fake().files["A.BSP"].data = fake().files["B.BSP"].data = "01234";
   interrupt_with_failure = true;
   run_outcome r = run({"a", "b"}, true, 4);  // B's progress is the fifth write
   EXPECT_EQ(r.text, HEAD + "Working on file A.BSP : succeed\n");
-  EXPECT_EQ(fs.files["B.BSP"].data, "01234");
+  EXPECT_EQ(fake().files["B.BSP"].data, "01234");
 }
 
 TEST_F(driver, memory_that_runs_out_while_a_folder_is_listed_stops_the_batch) {
-  fs.files["a.bsp"].data = fs.files["B.BSP"].data = "01234";
+  fake().files["a.bsp"].data = fake().files["B.BSP"].data = "01234";
   fs_run.ops.list_directory = [](void *, std::string_view, dir_status *, std::vector<std::string> *) -> bool {
     throw std::bad_alloc();
   };
   run_outcome r = run({"A.BSP", "b"});
   EXPECT_EQ(r.text, HEAD + "Working on file A.BSP : failed, file not found\n");
   EXPECT_EQ(r.status, EXIT_SOME_FAILED);
-  EXPECT_EQ(fs.files["B.BSP"].data, "01234");
+  EXPECT_EQ(fake().files["B.BSP"].data, "01234");
 }
 
 // Memory that runs out anywhere: every map patched has its whole line, and the status is 1.
@@ -194,13 +195,13 @@ TEST_F(driver, memory_that_runs_out_anywhere_leaves_a_whole_line_for_every_map_p
   const std::string b(300, 'b');  // a line that outgrows the report's room
   for (int failing = 0;; ++failing) {
     fs = fake_fs();
-    fs_run = fs.run();
-    fs.files["a.bsp"].data = fs.files[b + ".bsp"].data = "01234";
+    fs_run = fake().run();
+    fake().files["a.bsp"].data = fake().files[b + ".bsp"].data = "01234";
     run_outcome r = run({"A.BSP", b}, failing % 2 == 0, -1, false, failing);
     std::string want = HEAD;
     for (auto [file, shown] :
          {std::pair{std::string("a.bsp"), std::string("A.BSP")}, {b + ".bsp", std::string(300, 'B') + ".BSP"}})
-      want += fs.files[file].data == "0123*" ? "Working on file " + shown + " : succeed\n" : "";
+      want += fake().files[file].data == "0123*" ? "Working on file " + shown + " : succeed\n" : "";
     EXPECT_EQ(r.text.substr(0, want.size()), r.text.empty() && want == HEAD ? "" : want) << failing;
     EXPECT_TRUE(r.text.empty() || r.text.back() == '\n') << failing;
     if (r.status == EXIT_ALL_PATCHED)

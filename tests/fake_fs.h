@@ -42,6 +42,3 @@ struct fake_fs {
   // A run on this fake; report_to names the file the report goes to.
   patch_run run(const std::string &report_to = "");
 };
-
-// The fake's identity for a stored path.
-file_id fake_id(const std::string &path);

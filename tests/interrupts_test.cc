@@ -28,4 +28,10 @@ TEST(interrupts, every_kind_in_every_state) {
   }
 }
 
+TEST(interrupts, the_report_is_given_up_only_where_stuck_after_a_further_interrupt) {
+  EXPECT_TRUE(report_goes_on(false, true));
+  EXPECT_TRUE(report_goes_on(true, false));
+  EXPECT_FALSE(report_goes_on(true, true));
+}
+
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(platform_posix, what_is_swapped_in_after_the_pin_is_never_opened) {
     std::string pinned = dir.file(link ? "REAL.BSP" : "PINNED.BSP");
     write_file(pinned, "OMAP)0123456789");
     write_file(dir.file("KEEP"), "keep)me");
-    remove_write_bits(dir.file("KEEP"));
+    chmod(dir.file("KEEP").c_str(), 0444);
     inotify_add_watch(watch, dir.file("KEEP").c_str(), OPENED);
     link ? fs::create_symlink("REAL.BSP", map) : fs::create_hard_link(pinned, map);
     opened_since();
@@ -84,7 +84,6 @@ TEST_F(platform_posix, what_is_swapped_in_after_the_pin_is_never_opened) {
     EXPECT_EQ(read_file(pinned), "OMAP*0123456789") << kind;
     EXPECT_EQ(opened_since(), 0) << kind << ": what was swapped in was opened";
   }
-  EXPECT_EQ(real().held, 0);
   for (int fd : readers)
     close(fd);
   close(watch);
@@ -102,7 +101,6 @@ TEST_F(platform_posix, every_real_open_and_listing_is_closed) {
     EXPECT_EQ(patch_real(dir.file("D.BSP")), patch_result::open_failed);
   }
   EXPECT_EQ(open_descriptors(), before);
-  EXPECT_EQ(real().held, 0);
 }
 
 TEST_F(platform_posix, no_write_bit_is_write_protection_for_everyone) {

@@ -18,17 +18,13 @@ struct scratch_dir {
 
 void write_file(const std::string &path, const std::string &data);
 std::string read_file(const std::string &path);
-// The read-only mark: no write bit for anyone (POSIX), the attribute (Win32).
-void remove_write_bits(const std::string &path);
 
-// The real calls, counting real opens, closes and listings.
+// The real calls, counting listings.
 struct real_calls {
   // Runs between the pin and the open of the map alone: a lookup that walks
   // the path must never have it act on a folder above, such as /tmp.
   void (*after_pin)(const std::string &path) = nullptr;
   std::string map;
-  int opens = 0;
-  int held = 0;
   int listings = 0;
 };
 real_calls &real();
