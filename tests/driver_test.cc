@@ -49,8 +49,9 @@ struct captured {
 bool capture(void *context, const char *data, size_t size) {
   captured &c = *static_cast<captured *>(context);
   int failing = std::exchange(failing_allocation, -1);  // the sink stands for the system's
-  if (c.fail_after >= 0 && c.writes >= c.fail_after)
-    return !(output_failed = true);
+  output_failed = c.fail_after >= 0 && c.writes >= c.fail_after;
+  if (output_failed)
+    return false;
   ++c.writes;
   c.opens.push_back(c.fs->opens);
   c.text.append(data, size);
