@@ -139,9 +139,11 @@ TEST_F(map_lookup, a_folder_that_may_not_be_searched_hides_every_entry) {
   fake().files["LOCKED/dm0001.bsp"].data = fake().files["LOCKED/dm0002.bsp"].data = "a";
   run.emplace(fake().run());
   run->ops.pin = [](void *context, std::string_view path) {
+    if (path.substr(0, 7) != "LOCKED/")
+      return fake_ops(context).pin(context, path);
     reached_entry blocked;
     blocked.reached = reach::blocked;
-    return path.substr(0, 7) == "LOCKED/" ? std::move(blocked) : fake_ops(context).pin(context, path);
+    return blocked;
   };
   EXPECT_EQ(found("LOCKED/DM0001.BSP") + found("LOCKED/DM0002.BSP"), "");
   EXPECT_EQ(fake().listed, (names{"LOCKED"}));
