@@ -208,7 +208,7 @@ void open_own_description(stdout_state &s) {
   }
 #if defined(F_GETPIPE_SZ)
   int capacity = fcntl(s.fd, F_GETPIPE_SZ);
-  if (s.kind == sink_kind::pipe && capacity > 0)
+  if (capacity > 0)  // only a pipe tells one
     s.capacity = static_cast<size_t>(capacity);
 #endif
   long page = sysconf(_SC_PAGESIZE);

@@ -198,6 +198,21 @@ TEST(platform_posix_calls, standard_output_is_immediate_on_a_terminal_only) {
   EXPECT_TRUE(on_terminal);
 }
 
+// So the report need not wait on a pipe that its reader has not begun to read.
+TEST(platform_posix_calls, an_empty_pipe_takes_all_it_holds_at_once) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  fcntl(ends[1], F_SETPIPE_SZ, 65536);
+  int saved = dup(STDOUT_FILENO);
+  dup2(ends[1], STDOUT_FILENO);
+  output out = platform_stdout();
+  bool takes_all = out.room(out.context, 65536, false);
+  dup2(saved, STDOUT_FILENO);
+  for (int fd : {saved, ends[0], ends[1]})
+    close(fd);
+  EXPECT_TRUE(takes_all);
+}
+
 // Start-up takes each standard stream that was closed: no map opened later becomes one.
 TEST(platform_posix_calls, start_up_leaves_no_standard_stream_free) {
   pid_t child = fork();
