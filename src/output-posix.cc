@@ -96,7 +96,7 @@ size_t room_now(const stdout_state &s) {
   long in_pipe = s.kind == sink_kind::pipe ? queued(s) : -1;
   if (in_pipe >= 0) {
     size_t used = in_pipe == 0 ? 0 : (static_cast<size_t>(in_pipe) / s.page + 2) * s.page;
-    room = std::max(room, used < s.capacity ? s.capacity - used : 0);
+    room = std::max(room, s.capacity - std::min(used, s.capacity));
   }
   return room;
 }

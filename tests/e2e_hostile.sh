@@ -299,6 +299,19 @@ if [ "$windows" != 1 ]; then
     expect_lines "/proc $proc" 1 /W/E1M1.BSP "$NO_OPEN"
     cmp -s jail/etc/passwd passwd.orig && cmp -s jail/w/e1m1.bsp fd.orig && pass || fail "/proc $proc: a file was written"
   done
+  # A /proc/self that leads to another process's descriptors, which hold passwd.
+  if [ $usage = 2 ] && unshare -m true 2>/dev/null; then
+    mkdir -p jail/proc jail/procfs
+    eval "sleep 1000 $(for n in $(seq 3 19); do printf '%d<>jail/etc/passwd ' "$n"; done) &"
+    ln -s "/procfs/$!" jail/proc/self
+    unshare -m sh -c 'mount -t proc proc jail/procfs && exec chroot jail /bin/o2z /w/e1m1' \
+      >"$work/out.txt" 2>"$work/err.txt" </dev/null; status=$?
+    kill $!
+    expect_lines "/proc/self of another process" 1 /W/E1M1.BSP "$NO_OPEN"
+    cmp -s jail/etc/passwd passwd.orig && cmp -s jail/w/e1m1.bsp fd.orig && pass || fail "another's /proc/self: written"
+  else
+    skip "a /proc/self of another process" "needs root, a mount namespace and the tool linked statically"
+  fi
 
   # A folder without search permission, for a user the system holds to it.
   mkdir locked; new_map locked/m.bsp; cp locked/m.bsp locked.orig; chmod 0600 locked
