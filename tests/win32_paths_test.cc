@@ -16,7 +16,7 @@ TEST(win32_paths, only_a_path_to_a_file_is_a_file) {
        {u"\\??\\PIPE\\X.BSP", u"//?/PIPE/X.BSP", u"\\\\.\\COM1", u"\\\\?\\GLOBALROOT\\Device\\Null.bsp", u"\\\\?\\C:",
         u"\\\\localhost\\pipe\\x", u"//127.0.0.1/PIPE/X.BSP", u"\\\\?\\UNC\\localhost\\pipe\\x", u"\\\\s\\MailSlot\\x",
         u"con", u"NUL.BSP", u"nul .bsp", u"maps\\COM1.BSP", u"z:aux.bsp", u"lpt\u00B9.bsp", u"CONOUT$.bsp",
-        u"e1m1:x.bsp", u"aux.bsp"})
+        u"e1m1:x.bsp", u"aux.bsp", u"\\\\?\\ab\\x.bsp"})
     EXPECT_EQ(kind_of_path(path), name_kind::device) << std::string(path.begin(), path.end());
   EXPECT_TRUE(is_verbatim(u"\\??\\C:\\e1m1.bsp") && !is_verbatim(u"\\\\.\\C:\\e1m1.bsp"));
 }
