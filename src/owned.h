@@ -26,7 +26,6 @@ public:
   bool valid() const { return value_ != traits::none(); }
   handle release() { return std::exchange(value_, traits::none()); }
   bool close() { return !valid() || how_.close(release()); }
-  const traits &how_closed() const { return how_; }
 
 private:
   handle value_ = traits::none();
